@@ -1,0 +1,32 @@
+# The two everyday commands: `make play` and `make test`. PRESET picks the build (dev, release, asan).
+PRESET ?= dev
+BUILD_DIR := build/$(PRESET)
+ARGS ?=
+
+.PHONY: setup configure build test play bench format clean
+
+setup:
+	@bash scripts/setup.sh
+
+configure: setup
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET)
+
+test: build
+	@ctest --preset $(PRESET)
+
+play:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@build/release/app/stonesprint $(ARGS)
+
+bench:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	@rm -rf build

@@ -1,0 +1,18 @@
+# Every third-party library comes from a Debian package (scripts/setup.sh installs them).
+find_package(PkgConfig REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+find_package(glm REQUIRED)
+find_package(Threads REQUIRED)
+# The float build of Bullet; the double build (bullet-float64) must never be mixed in.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+find_package(CLI11 REQUIRED)
+find_package(cereal REQUIRED)
+if(STONESPRINT_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(STONESPRINT_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

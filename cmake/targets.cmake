@@ -1,0 +1,38 @@
+# Shared settings for every target of the project.
+add_library(stonesprint_options INTERFACE)
+target_compile_options(stonesprint_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+  -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wno-missing-field-initializers)
+target_include_directories(stonesprint_options INTERFACE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(stonesprint_options INTERFACE
+  STONESPRINT_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets" GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+if(STONESPRINT_WERROR)
+  target_compile_options(stonesprint_options INTERFACE -Werror)
+endif()
+if(STONESPRINT_SANITIZE)
+  target_compile_options(stonesprint_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(stonesprint_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# stonesprint_library(<name> SOURCES ... DEPS ...): one library per folder; DEPS are the layers below it.
+function(stonesprint_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC stonesprint_options ${ARG_DEPS})
+endfunction()
+
+# stonesprint_tests(<name> SOURCES ... DEPS ...): one GoogleTest executable per layer folder.
+function(stonesprint_tests name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE stonesprint_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  include(GoogleTest)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
+
+# stonesprint_bench(<name> SOURCES ... DEPS ...): one Google Benchmark executable.
+function(stonesprint_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE stonesprint_options ${ARG_DEPS} benchmark::benchmark)
+endfunction()
