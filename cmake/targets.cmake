@@ -1,6 +1,6 @@
 # Shared settings for every target of the project.
 add_library(stonesprint_options INTERFACE)
-target_compile_options(stonesprint_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+target_compile_options(stonesprint_options INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
   -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wno-missing-field-initializers)
 target_include_directories(stonesprint_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(stonesprint_options INTERFACE

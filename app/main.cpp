@@ -1,0 +1,37 @@
+// Stone Sprint: parses the command line and runs the game, windowed or headless.
+
+#include <iostream>
+#include <optional>
+
+#include <CLI/CLI.hpp>
+
+#include "app/headless_runner.h"
+#include "engine/core/data_directory.h"
+#include "engine/core/log.h"
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Stone Sprint: run to the finish while the watcher isn't looking."};
+    bool isHeadless = false;
+    app::HeadlessRun run;
+    run.assetsDirectory = STONESPRINT_ASSETS_DIR;
+    std::string scene = "scenes/main.json";
+    std::optional<std::string> dataDirectory;
+    cli.add_flag("--headless", isHeadless, "Run without a window");
+    cli.add_option("--seed", run.seed, "Seed of the random generator (a seed replays a race)");
+    cli.add_option("--frames", run.frames, "Frames to run headless")->check(CLI::PositiveNumber);
+    cli.add_option("--data-dir", dataDirectory, "Folder for settings and saves");
+    cli.add_option("--assets", run.assetsDirectory, "Assets folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--scene", scene, "Scene file, relative to the assets folder");
+    CLI11_PARSE(cli, argc, argv);
+
+    engine::DataDirectory::Set(engine::DataDirectory::Resolve(dataDirectory));
+    run.dataDirectory = engine::DataDirectory::Get();
+    run.scene = run.assetsDirectory / scene;
+
+    if (!isHeadless) {
+        engine::Log::Info(
+            "The windowed game is not built yet: this build only has the engine core, so Stone Sprint runs its "
+            "headless simulation of the scene instead.");
+    }
+    return app::RunHeadless(run);
+}

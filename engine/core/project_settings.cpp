@@ -1,0 +1,99 @@
+#include "engine/core/project_settings.h"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+ProjectSettings::ProjectSettings() {
+    layers[0] = "Default";
+    tags = {"Untagged"};
+}
+
+bool ProjectSettings::Load(const std::filesystem::path& file) {
+    std::ifstream stream(file);
+    if (!stream) {
+        Log::Error("Project settings " + file.string() + " could not be opened");
+        return false;
+    }
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(stream);
+    } catch (const nlohmann::json::exception& error) {
+        Log::Error("Project settings " + file.string() + " is not valid JSON: " + error.what());
+        return false;
+    }
+    const auto fail = [&file](const std::string& problem) {
+        Log::Error("Project settings " + file.string() + ": " + problem);
+        return false;
+    };
+    if (!document.is_object()) return fail("expected an object");
+    std::array<std::string, kLayerCount> loadedLayers;
+    std::vector<std::string> loadedTags = {"Untagged"};
+    if (document.contains("layers")) {
+        const auto& list = document["layers"];
+        if (!list.is_array() || list.size() > kLayerCount) return fail("\"layers\" must be a list of at most 32 names");
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].is_string()) return fail("layer " + std::to_string(i) + " must be a text");
+            loadedLayers[i] = list[i].get<std::string>();
+        }
+    }
+    if (loadedLayers[0].empty()) loadedLayers[0] = "Default";
+    if (document.contains("tags")) {
+        const auto& list = document["tags"];
+        if (!list.is_array()) return fail("\"tags\" must be a list of names");
+        for (const auto& tag : list) {
+            if (!tag.is_string()) return fail("every tag must be a text");
+            if (tag.get<std::string>() != "Untagged") loadedTags.push_back(tag.get<std::string>());
+        }
+    }
+    layers = loadedLayers;
+    tags = loadedTags;
+    return true;
+}
+
+int32_t ProjectSettings::LayerFromName(std::string_view name) const {
+    if (name.empty()) return -1;
+    for (int32_t i = 0; i < kLayerCount; ++i) {
+        if (layers[static_cast<size_t>(i)] == name) return i;
+    }
+    return -1;
+}
+
+const std::string& ProjectSettings::LayerName(int32_t layer) const {
+    static const std::string none;
+    return layer >= 0 && layer < kLayerCount ? layers[static_cast<size_t>(layer)] : none;
+}
+
+void ProjectSettings::SetLayerName(int32_t layer, std::string name) {
+    if (layer >= 0 && layer < kLayerCount) layers[static_cast<size_t>(layer)] = std::move(name);
+}
+
+uint32_t ProjectSettings::MaskFromNames(const std::vector<std::string>& names) const {
+    uint32_t mask = 0;
+    for (const std::string& name : names) {
+        const int32_t layer = LayerFromName(name);
+        if (layer < 0) {
+            Log::Error("Layer '" + name + "' is not defined in the project settings");
+            continue;
+        }
+        mask |= 1u << static_cast<uint32_t>(layer);
+    }
+    return mask;
+}
+
+bool ProjectSettings::HasTag(std::string_view tag) const {
+    for (const std::string& known : tags) {
+        if (known == tag) return true;
+    }
+    return false;
+}
+
+void ProjectSettings::AddTag(std::string tag) {
+    if (!HasTag(tag)) tags.push_back(std::move(tag));
+}
+
+}  // namespace engine

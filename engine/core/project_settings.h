@@ -1,0 +1,39 @@
+#pragma once
+// The project's 32 named layers and its tags, kept in one file beside the scene (assets/project.json):
+//   { "layers": ["Default", "TransparentFX", ...], "tags": ["Untagged", "Player", ...] }
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class ProjectSettings {
+public:
+    static constexpr int32_t kLayerCount = 32;
+
+    // Starts with layer 0 "Default" and the tag "Untagged" only.
+    ProjectSettings();
+    // Reads the file; one error line naming the file and the problem when it is missing or bad.
+    bool Load(const std::filesystem::path& file);
+
+    // -1 when no layer has that name.
+    int32_t LayerFromName(std::string_view name) const;
+    const std::string& LayerName(int32_t layer) const;
+    void SetLayerName(int32_t layer, std::string name);
+    // Bit mask of the named layers; unknown names add nothing (and log an error line).
+    uint32_t MaskFromNames(const std::vector<std::string>& names) const;
+
+    bool HasTag(std::string_view tag) const;
+    void AddTag(std::string tag);
+    const std::vector<std::string>& Tags() const { return tags; }
+
+private:
+    std::array<std::string, kLayerCount> layers;
+    std::vector<std::string> tags;
+};
+
+}  // namespace engine

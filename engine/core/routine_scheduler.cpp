@@ -1,0 +1,185 @@
+#include "engine/core/routine_scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+    Sweep();
+}
+
+RoutineHandle RoutineScheduler::Start(Component* owner, std::string name, Routine routine) {
+    if (!routine.IsValid()) return {};
+    auto record = std::make_shared<RoutineRecord>();
+    record->frame = routine.Release();
+    record->owner = owner;
+    record->name = std::move(name);
+    records.push_back(record);
+    Resume(record);
+    return RoutineHandle(record);
+}
+
+void RoutineScheduler::Resume(const std::shared_ptr<RoutineRecord>& record) {
+    if (record->isStopped || record->isFinished || !record->frame) return;
+    record->wait.reset();
+    ++record->runningDepth;
+    record->frame.resume();
+    --record->runningDepth;
+    AfterStep(record);
+}
+
+void RoutineScheduler::AfterStep(const std::shared_ptr<RoutineRecord>& record) {
+    auto& promise = record->frame.promise();
+    if (record->frame.done()) {
+        record->isFinished = true;
+        hasStopped = true;
+        if (promise.failure) {
+            try {
+                std::rethrow_exception(promise.failure);
+            } catch (const std::exception& error) {
+                Log::Error("Routine '" + record->name + "' failed: " + error.what());
+            } catch (...) {
+                Log::Error("Routine '" + record->name + "' failed");
+            }
+        }
+        ResumeWaitersOf(*record);
+        return;
+    }
+    if (!promise.wait) {
+        // Suspended without a wait (cannot happen through await_transform); treat as one frame.
+        promise.wait = Wait::NextFrame();
+    }
+    record->wait = promise.wait;
+    switch (record->wait->GetKind()) {
+        case Wait::Kind::NextPhysicsStep:
+            record->waitTick = Time::PhysicsStepCount();
+            break;
+        case Wait::Kind::Seconds:
+            record->resumeAt = Time::GameTime() + static_cast<double>(record->wait->GetSeconds());
+            record->waitTick = Time::FrameCount();
+            break;
+        default:
+            record->waitTick = Time::FrameCount();
+            break;
+    }
+}
+
+void RoutineScheduler::ResumeWaitersOf(const RoutineRecord& finished) {
+    const size_t count = records.size();
+    for (size_t i = 0; i < count && i < records.size(); ++i) {
+        std::shared_ptr<RoutineRecord> waiter = records[i];
+        if (waiter->runningDepth > 0 || !waiter->wait || waiter->wait->GetKind() != Wait::Kind::Routine) continue;
+        if (waiter->wait->GetRoutine().Record().get() == &finished) Resume(waiter);
+    }
+}
+
+void RoutineScheduler::ResumePhysicsStepWaiters() {
+    const int64_t step = Time::PhysicsStepCount();
+    const size_t count = records.size();
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<RoutineRecord> record = records[i];
+        if (record->runningDepth > 0 || !record->wait) continue;
+        if (record->wait->GetKind() == Wait::Kind::NextPhysicsStep && record->waitTick < step) Resume(record);
+    }
+}
+
+void RoutineScheduler::ResumeFrameWaiters() {
+    const int64_t frame = Time::FrameCount();
+    const double now = Time::GameTime();
+    const size_t count = records.size();
+    for (size_t i = 0; i < count; ++i) {
+        std::shared_ptr<RoutineRecord> record = records[i];
+        if (record->runningDepth > 0 || !record->wait || record->waitTick >= frame) continue;
+        bool isDue = false;
+        switch (record->wait->GetKind()) {
+            case Wait::Kind::NextFrame:
+                isDue = true;
+                break;
+            case Wait::Kind::Seconds:
+                isDue = now >= record->resumeAt;
+                break;
+            case Wait::Kind::Routine:
+                isDue = !record->wait->GetRoutine().IsRunning();
+                break;
+            case Wait::Kind::Condition:
+                isDue = !record->wait->GetCondition() || record->wait->GetCondition()();
+                break;
+            case Wait::Kind::NextPhysicsStep:
+                break;
+        }
+        if (isDue) Resume(record);
+    }
+}
+
+void RoutineScheduler::Stop(const RoutineHandle& routine) {
+    if (!routine.Record()) return;
+    routine.Record()->isStopped = true;
+    hasStopped = true;
+}
+
+void RoutineScheduler::StopNamed(const Component* owner, std::string_view name) {
+    for (const auto& record : records) {
+        if (record->owner == owner && record->name == name && !record->isFinished) {
+            record->isStopped = true;
+            hasStopped = true;
+        }
+    }
+}
+
+void RoutineScheduler::StopAllOf(const Component* owner) {
+    for (const auto& record : records) {
+        if (record->owner == owner && !record->isFinished) {
+            record->isStopped = true;
+            hasStopped = true;
+        }
+    }
+}
+
+void RoutineScheduler::StopEverything() {
+    for (const auto& record : records) record->isStopped = true;
+    hasStopped = !records.empty();
+}
+
+bool RoutineScheduler::IsRunning(const Component* owner, std::string_view name) const {
+    return std::any_of(records.begin(), records.end(), [&](const auto& record) {
+        return record->owner == owner && record->name == name && !record->isStopped && !record->isFinished;
+    });
+}
+
+size_t RoutineScheduler::RunningCount() const {
+    return static_cast<size_t>(std::count_if(records.begin(), records.end(), [](const auto& record) {
+        return !record->isStopped && !record->isFinished;
+    }));
+}
+
+void RoutineScheduler::Sweep() {
+    if (!hasStopped) return;
+    hasStopped = false;
+    // Take the dead records out first: destroying a frame runs destructors that may stop more routines.
+    std::vector<std::shared_ptr<RoutineRecord>> dead;
+    auto keep = std::stable_partition(records.begin(), records.end(), [](const auto& record) {
+        return record->runningDepth > 0 || (!record->isStopped && !record->isFinished);
+    });
+    dead.assign(std::make_move_iterator(keep), std::make_move_iterator(records.end()));
+    records.erase(keep, records.end());
+    for (const auto& record : dead) {
+        if (record->frame) {
+            record->frame.destroy();
+            record->frame = {};
+        }
+        record->wait.reset();
+        record->owner = nullptr;
+    }
+    if (std::any_of(records.begin(), records.end(),
+                    [](const auto& r) { return r->isStopped || r->isFinished; })) {
+        hasStopped = true;
+    }
+}
+
+}  // namespace engine

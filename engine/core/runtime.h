@@ -1,0 +1,112 @@
+#pragma once
+// Owns one running game: the scene, its routines, the systems plugged in from the layers above, the
+// settings store and the resources; and runs one frame in the house order:
+//   1 input  2 before-first-frame calls  3 physics steps (per-step calls, world, step waiters)
+//   4 per-frame calls, frame/seconds/condition waiters, tweens  5 animation  6 late calls
+//   7 drawing and GUI (windowed only)  8 delayed destroys, scene reload, freeing.
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/component_registry.h"
+#include "engine/core/project_settings.h"
+#include "engine/core/routine_scheduler.h"
+#include "engine/core/scene.h"
+#include "engine/core/system.h"
+#include "engine/core/template_ref.h"
+
+namespace engine {
+
+class Resources;
+class SettingsStore;
+
+struct RuntimeOptions {
+    std::filesystem::path assetsDirectory = STONESPRINT_ASSETS_DIR;
+    // Empty: the process's data directory (flag, environment, or the platform default).
+    std::filesystem::path dataDirectory;
+    uint64_t seed = 1;
+    bool isWindowed = false;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime of the running game (the most recently created one that still lives).
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    Scene& GetScene() { return *scene; }
+    RoutineScheduler& Routines() { return routines; }
+    ComponentRegistry& Components() { return registry; }
+    ProjectSettings& Project() { return project; }
+    SettingsStore& Settings();
+    Resources& GetResources();
+    const RuntimeOptions& Options() const { return options; }
+
+    template <class T, class... Args>
+    T& AddSystem(Args&&... args) {
+        auto system = std::make_unique<T>(std::forward<Args>(args)...);
+        T& raw = *system;
+        systemIndex[std::type_index(typeid(T))] = system.get();
+        systems.push_back(std::move(system));
+        return raw;
+    }
+    template <class T>
+    T* GetSystem() const {
+        auto found = systemIndex.find(std::type_index(typeid(T)));
+        return found == systemIndex.end() ? nullptr : static_cast<T*>(found->second);
+    }
+
+    // Loads a scene file; it becomes the scene that reloads go back to. False after one error line.
+    bool LoadScene(const std::filesystem::path& file);
+    // Destroys everything and loads the first scene again, at the end of this frame.
+    void RequestSceneReload() { isReloadRequested = true; }
+    // Places a fresh copy of a template file's authored state; null after one error line.
+    GameObject* Instantiate(const TemplateRef& templateFile, Transform* parent = nullptr);
+    GameObject* Instantiate(const TemplateRef& templateFile, const glm::vec3& position, const glm::quat& rotation,
+                            Transform* parent = nullptr);
+    // A fresh copy of a live object; references inside the copied tree point into the copy.
+    GameObject* Clone(GameObject& source, Transform* parent = nullptr);
+    std::filesystem::path AssetPath(const std::string& relative) const;
+
+    // One frame of `unscaledDelta` seconds.
+    void Frame(float unscaledDelta);
+    // One frame of the fixed headless delta.
+    void Frame() { Frame(headlessDelta); }
+    void SetHeadlessDelta(float seconds) { headlessDelta = seconds; }
+
+private:
+    void RunPhysicsSteps();
+    void EndFrame();
+    void ReloadScene();
+    const nlohmann::json* TemplateDocument(const std::string& file);
+
+    RuntimeOptions options;
+    Runtime* previousCurrent = nullptr;
+    ComponentRegistry registry;
+    ProjectSettings project;
+    RoutineScheduler routines;
+    std::unique_ptr<Scene> scene;
+    std::vector<std::unique_ptr<System>> systems;
+    std::map<std::type_index, System*> systemIndex;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<Resources> resources;
+    std::map<std::string, std::unique_ptr<nlohmann::json>> templateCache;
+    std::filesystem::path firstScene;
+    double accumulator = 0.0;
+    float headlessDelta = 1.0f / 60.0f;
+    bool isReloadRequested = false;
+};
+
+}  // namespace engine

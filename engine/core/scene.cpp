@@ -1,0 +1,216 @@
+#include "engine/core/scene.h"
+
+#include <algorithm>
+
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+Scene::Scene(Runtime& runtime) : runtime(runtime) {}
+
+Scene::~Scene() {
+    DestroyAll();
+    runtime.Routines().Sweep();
+    FreeDestroyed();
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *objects.back();
+    if (parent != nullptr) object.GetTransform().SetParent(parent, false);
+    return object;
+}
+
+void Scene::RegisterComponent(Component& component) {
+    components.push_back(&component);
+    if (deferredCreation == 0 && component.GetGameObject().ActiveInHierarchy()) component.Activate();
+}
+
+void Scene::BeginDeferredCreation() { ++deferredCreation; }
+
+void Scene::EndDeferredCreation(const std::vector<GameObject*>& created) {
+    if (deferredCreation > 0) --deferredCreation;
+    if (deferredCreation > 0) return;
+    for (GameObject* object : created) {
+        if (!IsPresent(object) || !object->ActiveInHierarchy()) continue;
+        for (size_t i = 0; i < object->components.size(); ++i) {
+            Component* component = object->components[i].get();
+            if (component->IsAlive() && object->ActiveInHierarchy()) component->Activate();
+        }
+    }
+}
+
+void Scene::Discard(const std::vector<GameObject*>& unborn) {
+    for (GameObject* object : unborn) {
+        if (!IsPresent(object)) continue;
+        for (auto& component : object->components) {
+            runtime.Routines().StopAllOf(component.get());
+            component->MarkDestroyed();
+        }
+        object->GetTransform().DetachFromParent();
+        object->GetTransform().MarkDestroyed();
+        object->MarkDestroyed();
+        hasDestroyed = true;
+    }
+}
+
+void Scene::Destroy(Object* target, float delaySeconds) {
+    if (!IsPresent(target)) return;
+    pendingDestroys.push_back({Handle<Object>(target), Time::GameTime() + std::max(0.0f, delaySeconds)});
+}
+
+void Scene::DestroyImmediate(Object* target) {
+    if (!IsPresent(target)) return;
+    if (auto* object = dynamic_cast<GameObject*>(target)) {
+        DestroyObjectTree(*object);
+    } else if (auto* component = dynamic_cast<Component*>(target)) {
+        DestroyComponent(*component);
+    }
+}
+
+void Scene::DestroyComponent(Component& component) {
+    GameObject& owner = component.GetGameObject();
+    if (component.isActivated) {
+        component.isActivated = false;
+        component.OnDeactivated();
+    }
+    runtime.Routines().StopAllOf(&component);
+    component.MarkDestroyed();
+    component.OnDestroyed();
+    hasDestroyed = true;
+    // Move it out of the object now so lookups skip it; the memory waits for the end of the frame.
+    auto& owned = owner.components;
+    auto found = std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &component; });
+    if (found != owned.end()) {
+        destroyedComponents.push_back(std::move(*found));
+        owned.erase(found);
+    }
+}
+
+void Scene::DestroyObjectTree(GameObject& object) {
+    if (!object.IsAlive()) return;
+    // Children first, so a parent's OnDestroyed still sees a consistent (if shrinking) tree.
+    const std::vector<Transform*> children = object.GetTransform().Children();
+    for (Transform* child : children) DestroyObjectTree(child->GetGameObject());
+    for (auto& component : object.components) {
+        if (!component->IsAlive()) continue;
+        if (component->isActivated) {
+            component->isActivated = false;
+            component->OnDeactivated();
+        }
+        runtime.Routines().StopAllOf(component.get());
+    }
+    for (auto& component : object.components) {
+        if (!component->IsAlive()) continue;
+        component->MarkDestroyed();
+        component->OnDestroyed();
+    }
+    object.GetTransform().DetachFromParent();
+    object.isActiveInHierarchy = false;
+    object.GetTransform().MarkDestroyed();
+    object.MarkDestroyed();
+    hasDestroyed = true;
+}
+
+void Scene::DestroyAll() {
+    std::vector<GameObject*> roots = Roots();
+    for (GameObject* root : roots) DestroyObjectTree(*root);
+    pendingDestroys.clear();
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+    std::vector<GameObject*> roots;
+    for (const auto& object : objects) {
+        if (object->IsAlive() && object->GetTransform().Parent() == nullptr) roots.push_back(object.get());
+    }
+    return roots;
+}
+
+size_t Scene::LiveObjectCount() const {
+    return static_cast<size_t>(
+        std::count_if(objects.begin(), objects.end(), [](const auto& object) { return object->IsAlive(); }));
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (GameObject* root : Roots()) {
+        if (root->Name() != rootName) continue;
+        if (slash == std::string_view::npos) return root;
+        if (Transform* found = root->GetTransform().Find(path.substr(slash + 1))) return &found->GetGameObject();
+    }
+    return nullptr;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    for (const auto& object : objects) {
+        if (object->IsAlive() && object->ActiveInHierarchy() && object->CompareTag(tag)) return object.get();
+    }
+    return nullptr;
+}
+
+template <class Call>
+void Scene::Dispatch(Call call) {
+    // Components added during the dispatch wait for the next one; destroyed ones are skipped.
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = components[i];
+        if (component == nullptr || !component->IsAlive() || !component->didStart) continue;
+        if (!component->IsActiveAndEnabled()) continue;
+        call(*component);
+    }
+}
+
+void Scene::RunStartCalls() {
+    const size_t count = components.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = components[i];
+        if (component == nullptr || !component->IsAlive() || component->didStart || !component->didCreate) continue;
+        if (!component->IsActiveAndEnabled()) continue;
+        component->didStart = true;
+        component->OnStart();
+    }
+}
+
+void Scene::DispatchPhysicsStep() {
+    Dispatch([](Component& component) { component.OnPhysicsStep(); });
+}
+
+void Scene::DispatchFrame() {
+    Dispatch([](Component& component) { component.OnFrame(); });
+}
+
+void Scene::DispatchLateFrame() {
+    Dispatch([](Component& component) { component.OnLateFrame(); });
+}
+
+void Scene::DispatchGuiPass() {
+    Dispatch([](Component& component) { component.OnGuiPass(); });
+}
+
+void Scene::ProcessEndOfFrame() {
+    if (!pendingDestroys.empty()) {
+        const double now = Time::GameTime();
+        std::vector<PendingDestroy> due;
+        auto keep = std::stable_partition(pendingDestroys.begin(), pendingDestroys.end(), [now](const auto& p) {
+            return p.target && p.dueTime > now;
+        });
+        due.assign(keep, pendingDestroys.end());
+        pendingDestroys.erase(keep, pendingDestroys.end());
+        for (const PendingDestroy& pending : due) DestroyImmediate(pending.target.Get());
+    }
+}
+
+void Scene::FreeDestroyed() {
+    if (!hasDestroyed) return;
+    hasDestroyed = false;
+    components.erase(std::remove_if(components.begin(), components.end(),
+                                    [](Component* component) { return !component->IsAlive(); }),
+                     components.end());
+    destroyedComponents.clear();
+    objects.erase(std::remove_if(objects.begin(), objects.end(), [](const auto& object) { return !object->IsAlive(); }),
+                  objects.end());
+}
+
+}  // namespace engine

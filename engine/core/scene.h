@@ -1,0 +1,106 @@
+#pragma once
+// The loaded scene: owns every scene object, dispatches the lifecycle calls in creation order, and
+// defers destruction to safe points. A guard counts nested dispatches; memory of destroyed objects is
+// only freed at the end of the frame, so a handle test on a destroyed object never touches freed memory.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+class Runtime;
+
+class Scene {
+public:
+    explicit Scene(Runtime& runtime);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    Runtime& GetRuntime() const { return runtime; }
+
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Destroys at the end of this frame, or once `delaySeconds` of game time have passed.
+    void Destroy(Object* target, float delaySeconds = 0.0f);
+    // Destroys now: calls OnDestroyed, stops routines, handles read false; memory goes at the end of frame.
+    void DestroyImmediate(Object* target);
+    // Destroys every object at once (scene reload, shutdown).
+    void DestroyAll();
+
+    // Root objects in creation order.
+    std::vector<GameObject*> Roots() const;
+    const std::vector<std::unique_ptr<GameObject>>& AllObjects() const { return objects; }
+    size_t LiveObjectCount() const;
+    // First object found by a path of names from a root ("Managers/GameManager"), active or not.
+    GameObject* Find(std::string_view path) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+
+    // First live component of type T; inactive objects only when asked.
+    template <class T>
+    T* FindFirst(bool includeInactive = false) const {
+        for (Component* component : components) {
+            if (component == nullptr || !component->IsAlive()) continue;
+            if (!includeInactive && !component->GetGameObject().ActiveInHierarchy()) continue;
+            if (auto* typed = dynamic_cast<T*>(component)) return typed;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindAll(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (Component* component : components) {
+            if (component == nullptr || !component->IsAlive()) continue;
+            if (!includeInactive && !component->GetGameObject().ActiveInHierarchy()) continue;
+            if (auto* typed = dynamic_cast<T*>(component)) found.push_back(typed);
+        }
+        return found;
+    }
+
+    // While deferred, new components are not created (OnCreate) until EndDeferredCreation: a file
+    // loader fills every field and reference first.
+    void BeginDeferredCreation();
+    void EndDeferredCreation(const std::vector<GameObject*>& created);
+    bool IsDeferringCreation() const { return deferredCreation > 0; }
+    // Removes objects whose components were never created, without any lifecycle call (a file that
+    // failed to load half-way).
+    void Discard(const std::vector<GameObject*>& unborn);
+
+    // Frame phases, called by the runtime.
+    void RunStartCalls();
+    void DispatchPhysicsStep();
+    void DispatchFrame();
+    void DispatchLateFrame();
+    void DispatchGuiPass();
+    // Runs due delayed destructions and frees the memory of destroyed objects.
+    void ProcessEndOfFrame();
+    // Frees destroyed objects now; only safe outside any dispatch or routine step.
+    void FreeDestroyed();
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void RegisterComponent(Component& component);
+    void DestroyObjectTree(GameObject& object);
+    void DestroyComponent(Component& component);
+    template <class Call>
+    void Dispatch(Call call);
+
+    struct PendingDestroy {
+        Handle<Object> target;
+        double dueTime = 0.0;
+    };
+
+    Runtime& runtime;
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<Component*> components;  // creation order; destroyed ones stay until compaction
+    std::vector<std::unique_ptr<Component>> destroyedComponents;  // removed alone, freed at end of frame
+    std::vector<PendingDestroy> pendingDestroys;
+    int32_t deferredCreation = 0;
+    bool hasDestroyed = false;
+};
+
+}  // namespace engine
