@@ -1,0 +1,33 @@
+#pragma once
+// Loads data files (tuning tables, texts) by name from the game's resources folder, and keeps every name
+// inside that folder, whatever the name or a symlink in it says.
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Resources {
+public:
+    // The game passes <assets>/resources. The folder need not exist yet; names are resolved on each call.
+    explicit Resources(std::filesystem::path root);
+
+    // The resource's file, canonical. A name without an extension also tries name + ".json". A name that
+    // would lead outside the folder is refused; every failure logs one error line and gives nullopt.
+    std::optional<std::filesystem::path> Resolve(std::string_view name) const;
+    std::optional<std::string> LoadText(std::string_view name) const;
+    std::optional<nlohmann::json> LoadJson(std::string_view name) const;
+
+    const std::filesystem::path& Root() const { return root; }
+
+private:
+    // The resource's text, with the file it came from in `file`.
+    std::optional<std::string> Read(std::string_view name, std::filesystem::path* file) const;
+
+    std::filesystem::path root;
+};
+
+}  // namespace engine

@@ -1,0 +1,241 @@
+#include "engine/core/settings_store.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <system_error>
+
+#include "engine/core/atomic_file.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+// nlohmann's text reads "[json.exception.parse_error.101] parse error at line 1, column 9: <what>"; the
+// settings store and the resources report the same shorter form, with the byte offset.
+std::string DescribeParseError(const nlohmann::json::parse_error& failure) {
+    std::string_view text = failure.what();
+    size_t detail = text.find(": ", text.find("parse error"));
+    std::string_view what = detail == std::string_view::npos ? text : text.substr(detail + 2);
+    return "parse error at byte " + std::to_string(failure.byte) + ": " + std::string(what);
+}
+
+// A float widened directly to double is written with the double's noise (0.1f becomes
+// 0.10000000149011612); going through the float's shortest decimal keeps the file as a person wrote it.
+double ToJsonNumber(float value) {
+    char text[32];
+    auto written = std::to_chars(text, text + sizeof text, value);
+    double widened = value;
+    std::from_chars(text, written.ptr, widened);
+    return widened;
+}
+
+// The shortest text of FLT_MAX reads back as a double a little above it, so the bound is where rounding to
+// float would overflow (halfway to 2^128), not FLT_MAX itself.
+std::optional<float> ToFloat(double number) {
+    static const double overflowsAt = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
+    if (!(std::abs(number) < overflowsAt))
+        return std::nullopt;
+    const double largest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(number, -largest, largest));
+}
+
+std::string LocalTimestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    size_t length = std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &local);
+    return std::string(text, length);
+}
+
+bool PathIsTaken(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+}
+
+std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
+    const std::string base = file.string() + ".corrupt-" + LocalTimestamp();
+    std::filesystem::path candidate = base;
+    for (int counter = 1; PathIsTaken(candidate); ++counter) {
+        candidate = base + "-" + std::to_string(counter);
+    }
+    return candidate;
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(std::filesystem::path settingsFile) : file(std::move(settingsFile)) {
+    Load();
+}
+
+template <typename T>
+const T* SettingsStore::Find(std::string_view key) const {
+    auto found = values.find(key);
+    return found == values.end() ? nullptr : std::get_if<T>(&found->second);
+}
+
+int32_t SettingsStore::GetInt(std::string_view key, int32_t defaultValue) const {
+    const int32_t* value = Find<int32_t>(key);
+    return value ? *value : defaultValue;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float defaultValue) const {
+    const float* value = Find<float>(key);
+    return value ? *value : defaultValue;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    const std::string* value = Find<std::string>(key);
+    return value ? *value : std::string(defaultValue);
+}
+
+bool SettingsStore::HasKey(std::string_view key) const {
+    return values.find(key) != values.end();
+}
+
+void SettingsStore::SetInt(std::string_view key, int32_t value) {
+    Set(key, value);
+}
+
+void SettingsStore::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        Log::Error("Setting '" + std::string(key) + "' not changed: " + std::to_string(value) +
+                   " cannot be stored in " + file.string());
+        return;
+    }
+    Set(key, value);
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    // JSON texts are UTF-8; checking here keeps one bad text from making every later save fail.
+    try {
+        (void)nlohmann::json(value).dump();
+    } catch (const nlohmann::json::type_error&) {
+        Log::Error("Setting '" + std::string(key) + "' not changed: the text is not valid UTF-8");
+        return;
+    }
+    Set(key, std::string(value));
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+    auto found = values.find(key);
+    if (found != values.end())
+        values.erase(found);
+    Save();
+}
+
+void SettingsStore::DeleteAll() {
+    values.clear();
+    Save();
+}
+
+void SettingsStore::Set(std::string_view key, Value value) {
+    auto found = values.find(key);
+    if (found == values.end()) {
+        values.emplace(std::string(key), std::move(value));
+    } else {
+        found->second = std::move(value);
+    }
+    Save();
+}
+
+void SettingsStore::Save() const {
+    if (isSavingBlocked)
+        return;
+    nlohmann::json document = nlohmann::json::object();
+    for (const auto& [key, value] : values) {
+        if (const int32_t* integer = std::get_if<int32_t>(&value)) {
+            document[key] = *integer;
+        } else if (const float* number = std::get_if<float>(&value)) {
+            document[key] = ToJsonNumber(*number);
+        } else {
+            document[key] = std::get<std::string>(value);
+        }
+    }
+    std::string reason;
+    if (!WriteFileAtomically(file, document.dump(4) + "\n", &reason)) {
+        Log::Error("Settings file " + file.string() + " could not be saved (" + reason +
+                   "); keeping the values in memory");
+    }
+}
+
+void SettingsStore::Load() {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec) && !ec)
+        return;
+
+    std::string reason;
+    std::optional<std::string> text = ReadWholeFile(file, &reason);
+    if (!text) {
+        // Saving over a file we could not read might destroy settings that are only unreadable for now.
+        isSavingBlocked = true;
+        Log::Error("Settings file " + file.string() + " could not be read (" + reason +
+                   "); starting from defaults and not saving over it");
+        return;
+    }
+
+    std::string problem;
+    nlohmann::json document;
+    try {
+        document = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& failure) {
+        problem = DescribeParseError(failure);
+    }
+    if (problem.empty() && !document.is_object()) {
+        problem = std::string("the top level is ") + document.type_name() + ", not an object";
+    }
+
+    std::map<std::string, Value, std::less<>> loaded;
+    if (problem.empty()) {
+        for (const auto& [key, item] : document.items()) {
+            if (item.is_number_integer()) {
+                const bool fits = item.is_number_unsigned()
+                                      ? item.get<uint64_t>() <= uint64_t{std::numeric_limits<int32_t>::max()}
+                                      : item.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                            item.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+                if (!fits) {
+                    problem = "'" + key + "' holds " + item.dump() + ", outside the 32-bit integer range";
+                    break;
+                }
+                loaded.emplace(key, static_cast<int32_t>(item.get<int64_t>()));
+            } else if (item.is_number_float()) {
+                std::optional<float> number = ToFloat(item.get<double>());
+                if (!number) {
+                    problem = "'" + key + "' holds " + item.dump() + ", too large for a float";
+                    break;
+                }
+                loaded.emplace(key, *number);
+            } else if (item.is_string()) {
+                loaded.emplace(key, item.get<std::string>());
+            } else {
+                problem =
+                    "'" + key + "' holds " + std::string(item.type_name()) + ", which settings never store";
+                break;
+            }
+        }
+    }
+
+    if (problem.empty()) {
+        values = std::move(loaded);
+        return;
+    }
+
+    const std::filesystem::path aside = FreeAsideName(file);
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        isSavingBlocked = true;
+        Log::Error("Settings file " + file.string() + " is corrupt (" + problem + "); could not move it to " +
+                   aside.string() + " (" + ec.message() +
+                   "), so it stays in place and settings will not be saved");
+        return;
+    }
+    Log::Error("Settings file " + file.string() + " is corrupt (" + problem + "); moved it to " +
+               aside.string() + " and starting from defaults");
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// The player's persistent settings (volume, best times, chosen options): integers, floats and texts by
+// key, kept as one JSON object in a file that every change replaces atomically.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class SettingsStore {
+public:
+    // Loads `file` when it exists. A corrupt file is moved aside (never deleted) with one error line, and
+    // the store starts empty.
+    explicit SettingsStore(std::filesystem::path file);
+
+    // A key that is missing or holds another type reads as the default.
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    bool HasKey(std::string_view key) const;
+
+    // Each change is saved at once. When saving fails, one error line says why and the value stays in
+    // memory, to be saved with the next change that succeeds.
+    void SetInt(std::string_view key, int32_t value);
+    // NaN and infinities have no JSON form; they are refused with an error line and the key is unchanged.
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    const std::filesystem::path& File() const { return file; }
+
+private:
+    using Value = std::variant<int32_t, float, std::string>;
+
+    void Load();
+    void Set(std::string_view key, Value value);
+    void Save() const;
+    template <typename T>
+    const T* Find(std::string_view key) const;
+
+    std::filesystem::path file;
+    std::map<std::string, Value, std::less<>> values;
+    // Set when a corrupt file could not be moved aside: saving would then overwrite the only copy.
+    bool isSavingBlocked = false;
+};
+
+}  // namespace engine

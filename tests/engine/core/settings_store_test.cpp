@@ -1,0 +1,397 @@
+#include "engine/core/settings_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/core/atomic_file.h"
+#include "engine/core/log.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteRaw(const fs::path& file, std::string_view bytes) {
+    std::ofstream output(file, std::ios::binary | std::ios::trunc);
+    output.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::set<std::string> NamesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename());
+    return names;
+}
+
+bool StartsWith(std::string_view text, std::string_view start) {
+    return text.substr(0, start.size()) == start;
+}
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Makes writes past `bytes` fail with EFBIG, as a full disk would; the limit applies to root too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previousLimit);
+        rlimit limit = previousLimit;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGXFSZ, &ignore, &previousAction);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previousLimit);
+        sigaction(SIGXFSZ, &previousAction, nullptr);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previousLimit{};
+    struct sigaction previousAction {};
+};
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "stonesprint-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        file = folder / "settings.json";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+
+    fs::path folder;
+    fs::path file;
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveARestart) {
+    LogCapture log;
+    const std::string text = "Ünïcode \"quoted\"\nand\ttabs \\ {braces}";
+    {
+        SettingsStore store(file);
+        store.SetInt("laps", 3);
+        store.SetInt("lowest", INT32_MIN);
+        store.SetInt("highest", INT32_MAX);
+        store.SetFloat("volume", 0.1f);
+        store.SetFloat("whole", 2.0f);
+        store.SetFloat("tiny", -1.5e-30f);
+        store.SetFloat("largest", FLT_MAX);
+        store.SetString("name", text);
+        store.SetString("empty", "");
+    }
+
+    SettingsStore reopened(file);
+
+    EXPECT_EQ(reopened.GetInt("laps"), 3);
+    EXPECT_EQ(reopened.GetInt("lowest"), INT32_MIN);
+    EXPECT_EQ(reopened.GetInt("highest"), INT32_MAX);
+    EXPECT_EQ(reopened.GetFloat("volume"), 0.1f);
+    EXPECT_EQ(reopened.GetFloat("whole"), 2.0f);
+    EXPECT_EQ(reopened.GetFloat("tiny"), -1.5e-30f);
+    EXPECT_EQ(reopened.GetFloat("largest"), FLT_MAX);
+    EXPECT_EQ(reopened.GetString("name"), text);
+    EXPECT_TRUE(reopened.HasKey("empty"));
+    EXPECT_EQ(reopened.GetString("empty", "default"), "");
+    EXPECT_EQ(reopened.File(), file);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SettingsStoreTest, FileIsOneJsonObjectWithNativeTypes) {
+    SettingsStore store(file);
+    store.SetInt("laps", 3);
+    store.SetFloat("volume", 0.1f);
+    store.SetFloat("whole", 2.0f);
+    store.SetString("name", "Ada");
+
+    const nlohmann::json document = nlohmann::json::parse(ReadWholeFile(file).value());
+
+    ASSERT_TRUE(document.is_object());
+    EXPECT_EQ(document.size(), 4u);
+    EXPECT_TRUE(document["laps"].is_number_integer());
+    EXPECT_EQ(document["laps"], 3);
+    EXPECT_TRUE(document["volume"].is_number_float());
+    // Written as a person would read it, not as the widened double 0.10000000149011612.
+    EXPECT_EQ(document["volume"].dump(), "0.1");
+    EXPECT_TRUE(document["whole"].is_number_float());
+    EXPECT_TRUE(document["name"].is_string());
+}
+
+TEST_F(SettingsStoreTest, ReadsAHandWrittenFile) {
+    WriteRaw(file, R"({ "laps": -4, "volume": 0.75, "name": "Ada", "big": 2147483647 })");
+
+    SettingsStore store(file);
+
+    EXPECT_EQ(store.GetInt("laps"), -4);
+    EXPECT_EQ(store.GetFloat("volume"), 0.75f);
+    EXPECT_EQ(store.GetString("name"), "Ada");
+    EXPECT_EQ(store.GetInt("big"), INT32_MAX);
+}
+
+TEST_F(SettingsStoreTest, ReadingTheWrongTypeGivesTheDefault) {
+    {
+        SettingsStore store(file);
+        store.SetInt("int", 7);
+        store.SetFloat("float", 2.0f);
+        store.SetString("text", "7");
+    }
+    SettingsStore live(file);
+    live.SetInt("other", 1);
+    SettingsStore reopened(file);
+
+    for (const SettingsStore* store : {&live, &reopened}) {
+        SCOPED_TRACE(store == &live ? "live" : "reopened");
+        EXPECT_EQ(store->GetFloat("int", -1.0f), -1.0f);
+        EXPECT_EQ(store->GetString("int", "default"), "default");
+        EXPECT_EQ(store->GetInt("float", -1), -1);
+        EXPECT_EQ(store->GetString("float", "default"), "default");
+        EXPECT_EQ(store->GetInt("text", -1), -1);
+        EXPECT_EQ(store->GetFloat("text", -1.0f), -1.0f);
+        EXPECT_EQ(store->GetInt("missing", -1), -1);
+        EXPECT_EQ(store->GetFloat("missing", -1.0f), -1.0f);
+        EXPECT_EQ(store->GetString("missing", "default"), "default");
+        EXPECT_TRUE(store->HasKey("int") && store->HasKey("float") && store->HasKey("text"));
+        EXPECT_FALSE(store->HasKey("missing"));
+    }
+}
+
+TEST_F(SettingsStoreTest, SettingAKeyAgainReplacesValueAndType) {
+    {
+        SettingsStore store(file);
+        store.SetInt("choice", 1);
+        store.SetString("choice", "forest");
+        store.SetInt("count", 1);
+        store.SetInt("count", 2);
+    }
+
+    SettingsStore reopened(file);
+
+    EXPECT_EQ(reopened.GetInt("choice", -1), -1);
+    EXPECT_EQ(reopened.GetString("choice"), "forest");
+    EXPECT_EQ(reopened.GetInt("count"), 2);
+}
+
+TEST_F(SettingsStoreTest, DeletionsPersist) {
+    SettingsStore store(file);
+    store.SetInt("a", 1);
+    store.SetFloat("b", 2.0f);
+    store.SetString("c", "three");
+
+    store.DeleteKey("b");
+    store.DeleteKey("never-set");
+    {
+        SettingsStore reopened(file);
+        EXPECT_TRUE(reopened.HasKey("a"));
+        EXPECT_FALSE(reopened.HasKey("b"));
+        EXPECT_EQ(reopened.GetString("c"), "three");
+    }
+
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("a") || store.HasKey("c"));
+    SettingsStore reopened(file);
+    EXPECT_FALSE(reopened.HasKey("a") || reopened.HasKey("c"));
+    EXPECT_EQ(nlohmann::json::parse(ReadWholeFile(file).value()), nlohmann::json::object());
+}
+
+TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        // The problem as the error line gives it; parse errors are matched up to the library's own words.
+        const char* problemStart;
+    };
+    const Case cases[] = {
+        {"malformed", R"({"a": 1,)", "parse error at byte 9: "},
+        {"empty", "", "parse error at byte 1: "},
+        {"trailing bytes", R"({"a": 1} x)", "parse error at byte 10: "},
+        {"invalid utf-8", "{\"a\": \"\xff\"}", "parse error at byte "},
+        {"array at the top", "[1, 2]", "the top level is array, not an object)"},
+        {"number at the top", "42", "the top level is number, not an object)"},
+        {"boolean value", R"({"a": true})", "'a' holds boolean, which settings never store)"},
+        {"null value", R"({"a": null})", "'a' holds null, which settings never store)"},
+        {"object value", R"({"a": {"b": 1}})", "'a' holds object, which settings never store)"},
+        {"array value", R"({"a": [1]})", "'a' holds array, which settings never store)"},
+        {"good then bad", R"({"good": 1, "bad": false})", "'bad' holds boolean, which settings never store)"},
+        {"integer too large", R"({"a": 2147483648})",
+         "'a' holds 2147483648, outside the 32-bit integer range)"},
+        {"integer too small", R"({"a": -2147483649})",
+         "'a' holds -2147483649, outside the 32-bit integer range)"},
+        {"float too large", R"({"a": 1e300})", "'a' holds 1e+300, too large for a float)"},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const fs::path at = folder / testCase.name;
+        fs::create_directories(at);
+        const fs::path corrupt = at / "settings.json";
+        WriteRaw(corrupt, testCase.bytes);
+        LogCapture log;
+
+        SettingsStore store(corrupt);
+
+        const std::set<std::string> names = NamesIn(at);
+        ASSERT_EQ(names.size(), 1u);
+        const fs::path aside = at / *names.begin();
+        EXPECT_TRUE(StartsWith(aside.filename().string(), "settings.json.corrupt-")) << aside;
+        EXPECT_EQ(ReadWholeFile(aside), testCase.bytes);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const LogLine& line = log.Lines()[0];
+        EXPECT_EQ(line.level, LogLevel::Error);
+        EXPECT_TRUE(StartsWith(line.text,
+                               "Settings file " + corrupt.string() + " is corrupt (" + testCase.problemStart))
+            << line.text;
+        EXPECT_TRUE(EndsWith(line.text, "); moved it to " + aside.string() + " and starting from defaults"))
+            << line.text;
+        EXPECT_FALSE(store.HasKey("a") || store.HasKey("good"));
+        EXPECT_EQ(store.GetInt("good", -1), -1);
+
+        store.SetInt("laps", 4);
+        log.Clear();
+        SettingsStore reopened(corrupt);
+        EXPECT_EQ(reopened.GetInt("laps"), 4);
+        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_EQ(ReadWholeFile(aside), testCase.bytes);
+    }
+}
+
+std::string LocalTimestamp(std::time_t at) {
+    std::tm local{};
+    localtime_r(&at, &local);
+    char text[32];
+    return std::string(text, std::strftime(text, sizeof text, "%Y%m%dT%H%M%S", &local));
+}
+
+TEST_F(SettingsStoreTest, MovingAsideNeverOverwritesAnEarlierCorruptFile) {
+    // Earlier asides for every second this test could run in, so the new one must take a counter.
+    const std::time_t now = std::time(nullptr);
+    std::set<std::string> earlier;
+    for (std::time_t at = now - 1; at <= now + 3; ++at) {
+        const std::string name = "settings.json.corrupt-" + LocalTimestamp(at);
+        WriteRaw(folder / name, "earlier");
+        earlier.insert(name);
+    }
+    LogCapture log;
+
+    WriteRaw(file, "first corrupt");
+    SettingsStore first(file);
+    WriteRaw(file, "second corrupt");
+    SettingsStore second(file);
+
+    std::set<std::string> added;
+    for (const std::string& name : NamesIn(folder)) {
+        if (earlier.count(name)) {
+            EXPECT_EQ(ReadWholeFile(folder / name), "earlier") << name;
+        } else {
+            added.insert(name);
+        }
+    }
+    ASSERT_EQ(added.size(), 2u);
+    std::set<std::string> movedBytes;
+    for (const std::string& name : added) {
+        EXPECT_TRUE(StartsWith(name, "settings.json.corrupt-")) << name;
+        movedBytes.insert(ReadWholeFile(folder / name).value_or(""));
+    }
+    EXPECT_EQ(movedBytes, (std::set<std::string>{"first corrupt", "second corrupt"}));
+    EXPECT_EQ(log.Errors().size(), 2u);
+}
+
+TEST_F(SettingsStoreTest, FailedWriteKeepsTheValueInMemoryAndLogsOnce) {
+    WriteRaw(folder / "blocker", "a file where the folder should be");
+    const fs::path impossible = folder / "blocker" / "settings.json";
+    LogCapture log;
+    SettingsStore store(impossible);
+    ASSERT_TRUE(log.Lines().empty());
+
+    store.SetInt("laps", 3);
+
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_TRUE(
+        StartsWith(log.Lines()[0].text, "Settings file " + impossible.string() + " could not be saved ("))
+        << log.Lines()[0].text;
+    EXPECT_TRUE(EndsWith(log.Lines()[0].text, "); keeping the values in memory")) << log.Lines()[0].text;
+    EXPECT_EQ(store.GetInt("laps"), 3);
+    EXPECT_EQ(ReadWholeFile(folder / "blocker"), "a file where the folder should be");
+}
+
+TEST_F(SettingsStoreTest, FailedWriteLeavesTheOldFileWhole) {
+    SettingsStore store(file);
+    store.SetString("name", "old");
+    const std::optional<std::string> before = ReadWholeFile(file);
+    const std::string longName(4096, 'n');
+    LogCapture log;
+
+    {
+        FileSizeLimit diskFull(16);
+        store.SetString("name", longName);
+    }
+
+    EXPECT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(store.GetString("name"), longName);
+    EXPECT_EQ(ReadWholeFile(file), before);
+    EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"settings.json"}));
+    EXPECT_EQ(SettingsStore(file).GetString("name"), "old");
+
+    // The next change that can be saved carries the one that could not.
+    store.SetInt("laps", 2);
+    SettingsStore reopened(file);
+    EXPECT_EQ(reopened.GetString("name"), longName);
+    EXPECT_EQ(reopened.GetInt("laps"), 2);
+}
+
+TEST_F(SettingsStoreTest, ValuesJsonCannotHoldAreRefused) {
+    SettingsStore store(file);
+    store.SetFloat("volume", 0.5f);
+    store.SetString("name", "Ada");
+    LogCapture log;
+
+    for (float value : {std::numeric_limits<float>::quiet_NaN(), INFINITY, -INFINITY}) {
+        store.SetFloat("volume", value);
+    }
+    store.SetString("name", "\xff\xfe");
+
+    EXPECT_EQ(log.Errors().size(), 4u);
+    EXPECT_EQ(store.GetFloat("volume"), 0.5f);
+    EXPECT_EQ(store.GetString("name"), "Ada");
+    log.Clear();
+    SettingsStore reopened(file);
+    EXPECT_EQ(reopened.GetFloat("volume"), 0.5f);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SettingsStoreTest, UnreadableFileIsNeitherMovedNorOverwritten) {
+    // A folder in the file's place cannot be read as text; it stands for any file that is there but
+    // unreadable, which must not be taken for corrupt and replaced.
+    fs::create_directories(file);
+    WriteRaw(file / "keep", "inside");
+    LogCapture log;
+
+    SettingsStore store(file);
+    store.SetInt("laps", 1);
+
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_TRUE(StartsWith(log.Errors()[0], "Settings file " + file.string() + " could not be read ("))
+        << log.Errors()[0];
+    EXPECT_EQ(NamesIn(folder), (std::set<std::string>{"settings.json"}));
+    EXPECT_EQ(ReadWholeFile(file / "keep"), "inside");
+    EXPECT_EQ(store.GetInt("laps"), 1);
+}
+
+}  // namespace
+}  // namespace engine
