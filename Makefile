@@ -23,7 +23,8 @@ play:
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release
-	@for b in build/release/bench/*_bench; do echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
+	@for b in $$(find build/release/bench -name '*_bench' -type f -perm -u+x | sort); do \
+		echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
