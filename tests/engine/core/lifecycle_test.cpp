@@ -115,13 +115,13 @@ TEST_F(LifecycleTest, ComponentsAddedDuringAFrameWaitForTheNextOne) {
     Probe* spawner = AddProbe("spawner");
     harness.Advance();
     bool spawned = false;
-    spawner->StartRoutine(
-        [&]() -> Routine {
-            co_await Wait::NextFrame();
-            AddProbe("late");
-            spawned = true;
-        }(),
-        "Spawn");
+    // A named lambda: the coroutine keeps using its captures after the call returns.
+    auto spawn = [&]() -> Routine {
+        co_await Wait::NextFrame();
+        AddProbe("late");
+        spawned = true;
+    };
+    spawner->StartRoutine(spawn(), "Spawn");
     trace.clear();
     harness.Advance();
     ASSERT_TRUE(spawned);
