@@ -17,8 +17,9 @@ build: configure
 test: build
 	@ctest --preset $(PRESET)
 
-play:
-	@$(MAKE) --no-print-directory build PRESET=release
+play: setup
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release --target stonesprint
 	@build/release/app/stonesprint $(ARGS)
 
 bench:
