@@ -1,0 +1,39 @@
+#pragma once
+// Base of the scene-wide managers: `class GameManager : public MonoSingleton<GameManager>`. Instance()
+// hands out the one T in use, finding it in the loaded scene or creating it on first access.
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+
+namespace CoreExtensions {
+
+template <class T>
+class MonoSingleton : public engine::Component {
+public:
+    // The T in use. A remembered T that is still alive is returned as is; otherwise the first active T
+    // of the loaded scene is taken, and when there is none a new object named "T" gets one. Nothing
+    // keeps that object across scene loads, so after a reload the next call picks up the new scene's T.
+    // Needs a running engine::Runtime.
+    static T* Instance() {
+        if (instance)
+            return instance.Get();
+        engine::Scene& scene = engine::Runtime::Current().GetScene();
+        instance.Reset(scene.FindFirst<T>());
+        if (!instance) {
+            engine::GameObject& created = scene.CreateObject("T");
+            instance.Reset(created.AddComponent<T>());
+        }
+        return instance.Get();
+    }
+
+protected:
+    MonoSingleton() = default;
+
+    // One per T, for the life of the process; reads false once its component is destroyed.
+    static inline engine::Handle<T> instance;
+};
+
+}  // namespace CoreExtensions
