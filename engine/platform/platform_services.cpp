@@ -1,0 +1,8 @@
+#include "engine/platform/platform_services.h"
+
+namespace engine {
+
+PlatformServices::PlatformServices()
+    : haptics(std::make_unique<HeadlessHaptics>()), analytics(std::make_unique<RecordingAnalyticsSdk>()) {}
+
+}  // namespace engine
