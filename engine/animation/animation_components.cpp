@@ -1,0 +1,12 @@
+#include "engine/animation/animation_components.h"
+
+#include "engine/animation/animator.h"
+#include "engine/core/component_registry.h"
+
+namespace engine {
+
+void RegisterAnimationComponents(ComponentRegistry& registry) {
+    registry.Register<Animator>();
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#include "engine/animation/animation_system.h"
+
+#include <algorithm>
+
+#include "engine/animation/animator.h"
+
+namespace engine {
+
+void AnimationSystem::Register(Animator& animator) {
+    animators.emplace_back(&animator);
+}
+
+void AnimationSystem::OnAnimate(float deltaTime) {
+    std::erase_if(animators, [](const Handle<Animator>& animator) { return !animator; });
+    for (size_t i = 0; i < animators.size(); ++i) {
+        Animator* animator = animators[i].Get();
+        if (animator != nullptr && animator->IsActiveAndEnabled())
+            animator->Evaluate(deltaTime);
+    }
+}
+
+std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(const std::filesystem::path& file) {
+    std::error_code error;
+    std::filesystem::path key = std::filesystem::weakly_canonical(file, error);
+    if (error)
+        key = file.lexically_normal();
+    const auto cached = controllers.find(key.string());
+    if (cached != controllers.end())
+        return cached->second;
+    auto loaded = AnimatorController::Load(file);
+    controllers.emplace(key.string(), loaded);
+    return loaded;
+}
+
+size_t AnimationSystem::AnimatorCount() const {
+    return static_cast<size_t>(std::count_if(
+        animators.begin(), animators.end(), [](const Handle<Animator>& animator) { return bool(animator); }));
+}
+
+}  // namespace engine

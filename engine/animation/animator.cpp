@@ -1,0 +1,314 @@
+#include "engine/animation/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/animation/animation_system.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+namespace {
+
+// Frame deltas summed in float fall a hair short of the fade's length; this keeps a 0.5 s fade at 30
+// frames of 1/60 s instead of 31.
+constexpr float kTimeTolerance = 1e-5f;
+
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
+Transform* FindDescendant(const Transform& root, std::string_view name) {
+    for (Transform* child : root.Children()) {
+        if (child->GetGameObject().Name() == name)
+            return child;
+        if (Transform* found = FindDescendant(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void Animator::OnCreate() {
+    if (AnimationSystem* system = GetRuntime().GetSystem<AnimationSystem>()) {
+        system->Register(*this);
+    } else {
+        Log::Error(Owner() + ": the runtime has no AnimationSystem, so the rig is never posed " +
+                   "(add one with AddSystem<AnimationSystem>())");
+    }
+    LoadIfChanged();
+}
+
+std::string Animator::Owner() const {
+    return "Animator on '" + GetGameObject().Path() + "'";
+}
+
+bool Animator::SetController(std::string path) {
+    controller = std::move(path);
+    return HasController();
+}
+
+void Animator::LoadIfChanged() const {
+    if (didTryLoad && loadedPath == controller)
+        return;
+    didTryLoad = true;
+    loadedPath = controller;
+    asset.reset();
+    parameterValues.clear();
+    current = {};
+    transition = {};
+    if (controller.empty())
+        return;
+    Runtime& runtime = GetRuntime();
+    const std::filesystem::path file = runtime.AssetPath(controller);
+    if (AnimationSystem* system = runtime.GetSystem<AnimationSystem>()) {
+        asset = system->LoadController(file);
+    } else {
+        asset = AnimatorController::Load(file);
+    }
+    if (!asset)
+        return;
+    for (const AnimatorParameter& parameter : asset->Parameters())
+        parameterValues.push_back(parameter.defaultValue);
+    current.state = static_cast<int32_t>(asset->DefaultStateIndex());
+}
+
+const AnimatorController* Animator::Controller() const {
+    LoadIfChanged();
+    return asset.get();
+}
+
+const std::vector<const AnimationClip*>& Animator::Clips() const {
+    static const std::vector<const AnimationClip*> none;
+    const AnimatorController* loaded = Controller();
+    return loaded != nullptr ? loaded->Clips() : none;
+}
+
+bool Animator::HasState(std::string_view stateName) const {
+    const AnimatorController* loaded = Controller();
+    return loaded != nullptr && loaded->FindState(stateName) >= 0;
+}
+
+bool Animator::HasState(int32_t stateId) const {
+    const AnimatorController* loaded = Controller();
+    return loaded != nullptr && loaded->FindState(stateId) >= 0;
+}
+
+int32_t Animator::ResolveState(std::string_view stateName, const char* operation) const {
+    const AnimatorController* loaded = Controller();
+    if (loaded == nullptr) {
+        Log::Error(Owner() + ": " + operation + " " + Quoted(stateName) +
+                   " ignored: no controller is loaded");
+        return -1;
+    }
+    const int32_t state = loaded->FindState(stateName);
+    if (state < 0)
+        Log::Error(Owner() + ": no state " + Quoted(stateName) + " in " + loaded->Source());
+    return state;
+}
+
+int32_t Animator::ResolveState(int32_t stateId, const char* operation) const {
+    const AnimatorController* loaded = Controller();
+    if (loaded == nullptr) {
+        Log::Error(Owner() + ": " + operation + " of state id " + std::to_string(stateId) +
+                   " ignored: no controller is loaded");
+        return -1;
+    }
+    const int32_t state = loaded->FindState(stateId);
+    if (state < 0)
+        Log::Error(Owner() + ": no state with id " + std::to_string(stateId) + " in " + loaded->Source());
+    return state;
+}
+
+void Animator::Play(std::string_view stateName) {
+    const int32_t state = ResolveState(stateName, "Play");
+    if (state >= 0)
+        PlayIndex(state);
+}
+
+void Animator::Play(int32_t stateId) {
+    const int32_t state = ResolveState(stateId, "Play");
+    if (state >= 0)
+        PlayIndex(state);
+}
+
+void Animator::CrossFade(std::string_view stateName, float normalizedTransitionDuration) {
+    const int32_t state = ResolveState(stateName, "CrossFade");
+    if (state >= 0)
+        CrossFadeIndex(state, normalizedTransitionDuration);
+}
+
+void Animator::CrossFade(int32_t stateId, float normalizedTransitionDuration) {
+    const int32_t state = ResolveState(stateId, "CrossFade");
+    if (state >= 0)
+        CrossFadeIndex(state, normalizedTransitionDuration);
+}
+
+void Animator::PlayIndex(int32_t state) {
+    current = {state, 0.0f};
+    transition = {};
+}
+
+void Animator::CrossFadeIndex(int32_t state, float normalizedTransitionDuration) {
+    bool isFromFrozenPose = false;
+    if (transition.isActive) {
+        // Interrupted: hold the pose of this moment and fade from it.
+        std::vector<glm::quat> pose;
+        ComputePose(pose);
+        frozenPose = std::move(pose);
+        current = transition.target;
+        isFromFrozenPose = true;
+    }
+    const float duration = normalizedTransitionDuration > 0.0f && std::isfinite(normalizedTransitionDuration)
+                               ? normalizedTransitionDuration * LengthOf(current)
+                               : 0.0f;
+    if (!(duration > kTimeTolerance)) {
+        PlayIndex(state);
+        return;
+    }
+    transition.isActive = true;
+    transition.target = {state, 0.0f};
+    transition.elapsed = 0.0f;
+    transition.duration = duration;
+    transition.isFromFrozenPose = isFromFrozenPose;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    const AnimatorController* loaded = Controller();
+    if (loaded == nullptr) {
+        Log::Error(Owner() + ": SetFloat " + Quoted(name) + " ignored: no controller is loaded");
+        return;
+    }
+    const int32_t parameter = loaded->FindParameter(name);
+    if (parameter < 0) {
+        Log::Error(Owner() + ": no parameter " + Quoted(name) + " in " + loaded->Source());
+        return;
+    }
+    parameterValues[static_cast<size_t>(parameter)] = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const AnimatorController* loaded = Controller();
+    if (loaded == nullptr) {
+        Log::Error(Owner() + ": GetFloat " + Quoted(name) + " gives 0: no controller is loaded");
+        return 0.0f;
+    }
+    const int32_t parameter = loaded->FindParameter(name);
+    if (parameter < 0) {
+        Log::Error(Owner() + ": no parameter " + Quoted(name) + " in " + loaded->Source());
+        return 0.0f;
+    }
+    return parameterValues[static_cast<size_t>(parameter)];
+}
+
+float Animator::LengthOf(const Playhead& playhead) const {
+    return asset->StateLength(asset->States()[static_cast<size_t>(playhead.state)], parameterValues);
+}
+
+AnimatorStateInfo Animator::Describe(const Playhead& playhead) const {
+    AnimatorStateInfo info;
+    if (!asset || playhead.state < 0)
+        return info;
+    const AnimatorState& state = asset->States()[static_cast<size_t>(playhead.state)];
+    info.name = state.name;
+    info.id = state.id;
+    info.normalizedTime = playhead.normalizedTime;
+    info.length = LengthOf(playhead);
+    info.isValid = true;
+    return info;
+}
+
+AnimatorStateInfo Animator::CurrentStateInfo() const {
+    LoadIfChanged();
+    return Describe(current);
+}
+
+AnimatorStateInfo Animator::NextStateInfo() const {
+    LoadIfChanged();
+    return transition.isActive ? Describe(transition.target) : AnimatorStateInfo{};
+}
+
+float Animator::TransitionWeight() const {
+    if (!transition.isActive)
+        return 0.0f;
+    return std::clamp(transition.elapsed / transition.duration, 0.0f, 1.0f);
+}
+
+void Animator::Advance(Playhead& playhead, float deltaTime) const {
+    const AnimatorState& state = asset->States()[static_cast<size_t>(playhead.state)];
+    playhead.normalizedTime += deltaTime * state.speed / LengthOf(playhead);
+}
+
+void Animator::Rebind() {
+    boundAsset = nullptr;
+    BindIfNeeded();
+}
+
+void Animator::BindIfNeeded() {
+    if (!asset || boundAsset == asset.get())
+        return;
+    boundAsset = asset.get();
+    const std::vector<std::string>& names = asset->Bones();
+    std::vector<Handle<Transform>> found(names.size());
+    std::vector<glm::quat> foundRest(names.size(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    for (size_t b = 0; b < names.size(); ++b) {
+        Transform* bone = FindDescendant(GetTransform(), names[b]);
+        if (bone == nullptr)
+            continue;
+        found[b] = bone;
+        foundRest[b] = bone->LocalRotation();
+        // A bone seen before keeps the rest pose it had then, not whatever pose it was last given.
+        for (size_t old = 0; old < bones.size(); ++old) {
+            if (bones[old].Get() == bone)
+                foundRest[b] = rest[old];
+        }
+    }
+    bones = std::move(found);
+    rest = std::move(foundRest);
+}
+
+void Animator::ComputePose(std::vector<glm::quat>& pose) {
+    BindIfNeeded();
+    const std::vector<AnimatorState>& states = asset->States();
+    const AnimatorState& playing = states[static_cast<size_t>(current.state)];
+    if (!transition.isActive) {
+        asset->SamplePose(playing, current.normalizedTime, parameterValues, rest, pose);
+        return;
+    }
+    const std::vector<glm::quat>* from = &frozenPose;
+    if (!transition.isFromFrozenPose) {
+        asset->SamplePose(playing, current.normalizedTime, parameterValues, rest, scratchFrom);
+        from = &scratchFrom;
+    }
+    const AnimatorState& target = states[static_cast<size_t>(transition.target.state)];
+    asset->SamplePose(target, transition.target.normalizedTime, parameterValues, rest, scratchTo);
+    const float weight = TransitionWeight();
+    pose.resize(scratchTo.size());
+    for (size_t b = 0; b < pose.size(); ++b)
+        pose[b] = glm::slerp((*from)[b], scratchTo[b], weight);
+}
+
+void Animator::Evaluate(float deltaTime) {
+    LoadIfChanged();
+    if (!asset)
+        return;
+    const float delta = std::isfinite(deltaTime) && deltaTime > 0.0f ? deltaTime : 0.0f;
+    Advance(current, delta);
+    if (transition.isActive) {
+        Advance(transition.target, delta);
+        transition.elapsed += delta;
+        if (transition.elapsed + kTimeTolerance >= transition.duration) {
+            current = transition.target;
+            transition = {};
+        }
+    }
+    ComputePose(scratchPose);
+    for (size_t b = 0; b < bones.size(); ++b) {
+        if (Transform* bone = bones[b].Get())
+            bone->SetLocalRotation(scratchPose[b]);
+    }
+}
+
+}  // namespace engine

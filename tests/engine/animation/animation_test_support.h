@@ -1,0 +1,67 @@
+#pragma once
+// Shared pieces of the animation tests: a harness with the animation system, controller files written to
+// the harness's throw-away folder, a small rig, and rotation comparisons in degrees.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+
+#include "engine/animation/animation_components.h"
+#include "engine/animation/animation_system.h"
+#include "engine/animation/animator.h"
+#include "engine/core/harness.h"
+#include "engine/core/math.h"
+
+namespace engine::testing {
+
+// Angle between two rotations (degrees).
+inline float AngleBetween(const glm::quat& a, const glm::quat& b) {
+    const float dot = std::abs(glm::dot(glm::normalize(a), glm::normalize(b)));
+    return glm::degrees(2.0f * std::acos(std::min(1.0f, dot)));
+}
+
+#define EXPECT_ROTATION(actual, eulerDegrees) \
+    EXPECT_LT(::engine::testing::AngleBetween((actual), ::engine::QuaternionFromEuler(eulerDegrees)), 0.05f)
+
+class AnimationFixture : public ::testing::Test {
+protected:
+    Harness harness;
+
+    AnimationFixture() {
+        harness.GetRuntime().AddSystem<AnimationSystem>();
+        RegisterAnimationComponents(harness.Components());
+        // 20 frames a second keeps the arithmetic of the expectations round.
+        harness.GetRuntime().SetHeadlessDelta(0.05f);
+    }
+
+    // Writes a controller file and returns its absolute path (an absolute controller path is used as is).
+    std::string WriteFile(const std::string& name, const std::string& text) {
+        const std::filesystem::path file = harness.DataDirectory() / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file.string();
+    }
+
+    // An object with one child per bone name, nested under "Body" so that bones are found at any depth.
+    GameObject& MakeRig(const std::string& name, std::initializer_list<const char*> boneNames) {
+        GameObject& root = harness.GetScene().CreateObject(name);
+        GameObject& body = harness.GetScene().CreateObject("Body", &root.GetTransform());
+        for (const char* bone : boneNames)
+            harness.GetScene().CreateObject(bone, &body.GetTransform());
+        return root;
+    }
+
+    Animator& AddAnimator(GameObject& root, const std::string& controller) {
+        auto* animator = root.AddComponent<Animator>();
+        animator->SetController(controller);
+        return *animator;
+    }
+
+    static Transform& Bone(GameObject& root, const std::string& name) {
+        return *root.GetTransform().Find("Body/" + name);
+    }
+};
+
+}  // namespace engine::testing
