@@ -1,0 +1,10 @@
+#include "engine/ui/signal.h"
+
+namespace engine::detail {
+
+uint64_t NextListenerId() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,89 @@
+#pragma once
+// A code-side notification with listeners added and removed by token: the joystick's pointer events,
+// a slider's value changes. Listeners run in the order they were added.
+//
+// Call-order rules: a listener removed while the notification runs is not called any more; a listener
+// added while it runs is first called by the next Invoke. A listener may destroy the notification's owner.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// Names one added listener. Tokens are unique for the whole run, so a token of another notification
+// never removes anything here.
+struct ListenerToken {
+    uint64_t id = 0;
+    bool IsSet() const { return id != 0; }
+    bool operator==(const ListenerToken&) const = default;
+};
+
+namespace detail {
+uint64_t NextListenerId();
+}
+
+template <class... Args>
+class Signal {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    Signal() = default;
+    // Listeners hold their owners' `this`; a copy would call them for the wrong object.
+    Signal(const Signal&) = delete;
+    Signal& operator=(const Signal&) = delete;
+
+    ListenerToken Add(Listener listener) {
+        auto entry = std::make_shared<Entry>();
+        entry->token = ListenerToken{detail::NextListenerId()};
+        entry->call = std::move(listener);
+        entries.push_back(entry);
+        return entry->token;
+    }
+    // False when the token is not (or no longer) one of this notification's listeners.
+    bool Remove(ListenerToken token) {
+        for (auto it = entries.begin(); it != entries.end(); ++it) {
+            if ((*it)->token == token) {
+                (*it)->isRemoved = true;
+                entries.erase(it);
+                return true;
+            }
+        }
+        return false;
+    }
+    void RemoveAll() {
+        for (auto& entry : entries)
+            entry->isRemoved = true;
+        entries.clear();
+    }
+    size_t ListenerCount() const { return entries.size(); }
+    bool Has(ListenerToken token) const {
+        for (const auto& entry : entries) {
+            if (entry->token == token)
+                return true;
+        }
+        return false;
+    }
+
+    void Invoke(Args... args) const {
+        // A snapshot: listeners may add, remove or destroy while this runs; nothing here touches `this`
+        // after the loop has started.
+        const std::vector<std::shared_ptr<Entry>> snapshot = entries;
+        for (const auto& entry : snapshot) {
+            if (!entry->isRemoved && entry->call)
+                entry->call(args...);
+        }
+    }
+
+private:
+    struct Entry {
+        ListenerToken token;
+        Listener call;
+        bool isRemoved = false;
+    };
+    std::vector<std::shared_ptr<Entry>> entries;
+};
+
+}  // namespace engine

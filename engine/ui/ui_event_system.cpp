@@ -1,0 +1,209 @@
+#include "engine/ui/ui_event_system.h"
+
+#include <algorithm>
+
+#include "engine/core/runtime.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer_handlers.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_layout.h"
+
+namespace engine {
+namespace {
+
+template <class Handler>
+bool HasHandler(const GameObject& object) {
+    for (Component* component : object.GetComponents<Component>()) {
+        if (component->IsActiveAndEnabled() && dynamic_cast<Handler*>(component) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+// The first object from `start` up through its parents that takes notifications of this kind.
+template <class Handler>
+GameObject* FindHandlerObject(GameObject* start) {
+    for (GameObject* object = start; object != nullptr;) {
+        if (HasHandler<Handler>(*object))
+            return object;
+        Transform* parent = object->GetTransform().Parent();
+        object = parent != nullptr ? &parent->GetGameObject() : nullptr;
+    }
+    return nullptr;
+}
+
+// Calls every active handler of this kind on the object. Each is checked just before its call: an earlier
+// handler may have switched off or destroyed the rest.
+template <class Handler, class Call>
+void Execute(GameObject* object, Call call) {
+    if (!IsPresent(object))
+        return;
+    std::vector<Handle<Component>> components;
+    for (Component* component : object->GetComponents<Component>())
+        components.emplace_back(component);
+    for (const Handle<Component>& component : components) {
+        Component* live = component.Get();
+        if (live == nullptr || !live->IsActiveAndEnabled())
+            continue;
+        if (auto* handler = dynamic_cast<Handler*>(live))
+            call(*handler);
+    }
+}
+
+}  // namespace
+
+GameObject* UiEventSystem::Raycast(glm::vec2 screenPosition) const {
+    GameObject* hit = nullptr;
+    // Back to front: the last target containing the point is the topmost.
+    detail::ForEachGraphic(runtime.GetScene(), ScreenSize(),
+                           [&](Graphic& graphic, const detail::UiSpace& space) {
+                               if (graphic.isRaycastTarget && space.ScreenRect().Contains(screenPosition))
+                                   hit = &graphic.GetGameObject();
+                           });
+    return hit;
+}
+
+const PointerEventData* UiEventSystem::PressedPointer(int32_t pointerId) const {
+    auto found = pressed.find(pointerId);
+    return found == pressed.end() ? nullptr : &found->second.data;
+}
+
+void UiEventSystem::BuildDrawList(UiDrawList& list) const {
+    BuildUiDrawList(runtime, list);
+}
+
+void UiEventSystem::OnFrameBegin() {
+    for (const PointerInput& event : input.BeginFrame()) {
+        switch (event.action) {
+            case PointerAction::Down:
+                Press(event);
+                break;
+            case PointerAction::Move:
+                Move(event);
+                break;
+            case PointerAction::Up:
+                Release(event);
+                break;
+        }
+    }
+}
+
+void UiEventSystem::Press(const PointerInput& event) {
+    if (pressed.contains(event.pointerId))
+        return;
+    PointerRecord& record = pressed[event.pointerId];
+    PointerEventData& data = record.data;
+    data.pointerId = event.pointerId;
+    data.position = event.position;
+    data.pressPosition = event.position;
+    data.delta = glm::vec2{0.0f};
+    data.isEligibleForClick = true;
+    record.lastPosition = event.position;
+    record.lastDragPosition = event.position;
+
+    GameObject* hit = Raycast(event.position);
+    data.hitObject = hit;
+    UpdateHover(record, hit);
+
+    GameObject* downTarget = FindHandlerObject<IPointerDownHandler>(hit);
+    Execute<IPointerDownHandler>(downTarget,
+                                 [&](IPointerDownHandler& handler) { handler.OnPointerDown(data); });
+    // Down handlers may have destroyed or switched off what lay under the pointer; pick the rest afresh.
+    GameObject* liveHit = data.hitObject.Get();
+    data.pointerPress = IsPresent(downTarget) ? downTarget : FindHandlerObject<IPointerClickHandler>(liveHit);
+    data.pointerDrag = FindHandlerObject<IDragHandler>(liveHit);
+    Execute<IInitializePotentialDragHandler>(
+        data.pointerDrag.Get(),
+        [&](IInitializePotentialDragHandler& handler) { handler.OnInitializePotentialDrag(data); });
+}
+
+void UiEventSystem::Move(const PointerInput& event) {
+    auto found = pressed.find(event.pointerId);
+    if (found == pressed.end())
+        return;
+    PointerRecord& record = found->second;
+    PointerEventData& data = record.data;
+    data.position = event.position;
+    data.delta = event.position - record.lastPosition;
+
+    GameObject* hit = Raycast(event.position);
+    data.hitObject = hit;
+    UpdateHover(record, hit);
+
+    if (data.pointerDrag) {
+        if (!data.isDragging &&
+            (!data.hasDragThreshold || glm::length(event.position - data.pressPosition) >= dragThreshold)) {
+            data.isDragging = true;
+            data.delta = event.position - record.lastDragPosition;
+            Execute<IBeginDragHandler>(data.pointerDrag.Get(),
+                                       [&](IBeginDragHandler& handler) { handler.OnBeginDrag(data); });
+        }
+        if (data.isDragging && event.position != record.lastDragPosition) {
+            data.delta = event.position - record.lastDragPosition;
+            record.lastDragPosition = event.position;
+            Execute<IDragHandler>(data.pointerDrag.Get(),
+                                  [&](IDragHandler& handler) { handler.OnDrag(data); });
+        }
+    }
+    record.lastPosition = event.position;
+}
+
+void UiEventSystem::Release(const PointerInput& event) {
+    auto found = pressed.find(event.pointerId);
+    if (found == pressed.end())
+        return;
+    PointerRecord& record = found->second;
+    PointerEventData& data = record.data;
+    data.position = event.position;
+    data.delta = event.position - record.lastPosition;
+    GameObject* hit = Raycast(event.position);
+    data.hitObject = hit;
+
+    Execute<IPointerUpHandler>(data.pointerPress.Get(),
+                               [&](IPointerUpHandler& handler) { handler.OnPointerUp(data); });
+    GameObject* clickTarget = FindHandlerObject<IPointerClickHandler>(data.hitObject.Get());
+    if (data.isEligibleForClick && clickTarget != nullptr && data.pointerPress.Get() == clickTarget) {
+        Execute<IPointerClickHandler>(clickTarget,
+                                      [&](IPointerClickHandler& handler) { handler.OnPointerClick(data); });
+    }
+    if (data.isDragging) {
+        Execute<IEndDragHandler>(data.pointerDrag.Get(),
+                                 [&](IEndDragHandler& handler) { handler.OnEndDrag(data); });
+    }
+    data.isDragging = false;
+    data.isEligibleForClick = false;
+    // A lifted finger is over nothing any more.
+    UpdateHover(record, nullptr);
+    pressed.erase(event.pointerId);
+}
+
+void UiEventSystem::UpdateHover(PointerRecord& record, GameObject* hit) {
+    std::vector<Handle<GameObject>> chain;
+    for (GameObject* object = hit; object != nullptr;) {
+        chain.emplace_back(object);
+        Transform* parent = object->GetTransform().Parent();
+        object = parent != nullptr ? &parent->GetGameObject() : nullptr;
+    }
+    auto contains = [](const std::vector<Handle<GameObject>>& list, GameObject* object) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const Handle<GameObject>& entry) { return entry.Get() == object; });
+    };
+    const std::vector<Handle<GameObject>> previous = std::move(record.hovered);
+    record.hovered = chain;
+    for (const Handle<GameObject>& old : previous) {
+        GameObject* object = old.Get();
+        if (object == nullptr || contains(chain, object))
+            continue;
+        Execute<IPointerExitHandler>(
+            object, [&](IPointerExitHandler& handler) { handler.OnPointerExit(record.data); });
+    }
+    for (const Handle<GameObject>& entered : chain) {
+        GameObject* object = entered.Get();
+        if (object == nullptr || contains(previous, object))
+            continue;
+        Execute<IPointerEnterHandler>(
+            object, [&](IPointerEnterHandler& handler) { handler.OnPointerEnter(record.data); });
+    }
+}
+
+}  // namespace engine

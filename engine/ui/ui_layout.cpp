@@ -1,0 +1,144 @@
+#include "engine/ui/ui_layout.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_event_system.h"
+
+namespace engine::detail {
+namespace {
+
+Canvas* EnabledCanvasOn(const GameObject& object) {
+    for (Canvas* canvas : object.GetComponents<Canvas>()) {
+        if (canvas->Enabled())
+            return canvas;
+    }
+    return nullptr;
+}
+
+void VisitNode(GameObject& node, const UiSpace& space,
+               const std::function<void(Graphic& graphic, const UiSpace& space)>& visit) {
+    for (Graphic* graphic : node.GetComponents<Graphic>()) {
+        if (graphic->IsActiveAndEnabled())
+            visit(*graphic, space);
+    }
+    // A copy: a visitor never changes the hierarchy, but the walk should not depend on it.
+    const std::vector<Transform*> children = node.GetTransform().Children();
+    for (Transform* child : children) {
+        GameObject& childObject = child->GetGameObject();
+        if (!childObject.IsAlive() || !childObject.ActiveInHierarchy())
+            continue;
+        VisitNode(childObject, ChildSpace(space, childObject), visit);
+    }
+}
+
+}  // namespace
+
+glm::vec2 UiSpace::ToLocal(glm::vec2 screen) const {
+    glm::vec2 local{0.0f};
+    // A zero scale (an element scaled to nothing) maps every point to its pivot.
+    if (scale.x != 0.0f)
+        local.x = (screen.x - origin.x) / scale.x;
+    if (scale.y != 0.0f)
+        local.y = (screen.y - origin.y) / scale.y;
+    return local;
+}
+
+UiRect UiSpace::ScreenRect() const {
+    const glm::vec2 a = ToScreen(rect.min);
+    const glm::vec2 b = ToScreen(rect.max);
+    // A negative scale mirrors the element; the screen rectangle stays ordered.
+    return {glm::min(a, b), glm::max(a, b)};
+}
+
+glm::vec2 UiScreenSize(Runtime& runtime) {
+    if (const UiEventSystem* system = runtime.GetSystem<UiEventSystem>())
+        return system->ScreenSize();
+    return kDefaultScreenSize;
+}
+
+Canvas* OutermostCanvas(const GameObject& object) {
+    Canvas* outermost = nullptr;
+    for (const Transform* step = &object.GetTransform(); step != nullptr; step = step->Parent()) {
+        if (Canvas* canvas = EnabledCanvasOn(step->GetGameObject()))
+            outermost = canvas;
+    }
+    return outermost;
+}
+
+UiSpace CanvasSpace(const Canvas& canvas, glm::vec2 screenSize) {
+    float scaleFactor = 1.0f;
+    if (const auto* scaler = canvas.GetGameObject().GetComponent<CanvasScaler>();
+        scaler != nullptr && scaler->Enabled()) {
+        scaleFactor = scaler->ScaleFactorFor(screenSize);
+    }
+    glm::vec2 pivot{0.5f, 0.5f};
+    if (const auto* rect = canvas.GetGameObject().GetComponent<RectTransform>())
+        pivot = rect->pivot;
+    const glm::vec2 size = screenSize / scaleFactor;
+    UiSpace space;
+    space.origin = screenSize * pivot;
+    space.scale = glm::vec2{scaleFactor};
+    space.rect = {-pivot * size, (glm::vec2{1.0f} - pivot) * size};
+    return space;
+}
+
+UiSpace ChildSpace(const UiSpace& parent, const GameObject& child) {
+    const RectTransform* rect = child.GetComponent<RectTransform>();
+    if (rect == nullptr)
+        return parent;
+    const glm::vec2 parentSize = parent.rect.Size();
+    const glm::vec2 anchorMin = parent.rect.min + rect->anchorMin * parentSize;
+    const glm::vec2 anchorMax = parent.rect.min + rect->anchorMax * parentSize;
+    const glm::vec2 size = (anchorMax - anchorMin) + rect->sizeDelta;
+    const glm::vec2 pivotPosition =
+        anchorMin + (anchorMax - anchorMin) * rect->pivot + rect->anchoredPosition;
+    const glm::vec3 localScale = child.GetTransform().LocalScale();
+    UiSpace space;
+    space.origin = parent.ToScreen(pivotPosition);
+    space.scale = parent.scale * glm::vec2{localScale.x, localScale.y};
+    space.rect = {-rect->pivot * size, (glm::vec2{1.0f} - rect->pivot) * size};
+    return space;
+}
+
+UiSpace ResolveSpace(const GameObject& object) {
+    const Canvas* canvas = OutermostCanvas(object);
+    std::vector<const GameObject*> chain;
+    for (const Transform* step = &object.GetTransform(); step != nullptr; step = step->Parent()) {
+        const GameObject& stepObject = step->GetGameObject();
+        if (canvas != nullptr && &stepObject == &canvas->GetGameObject())
+            break;
+        chain.push_back(&stepObject);
+    }
+    UiSpace space;
+    if (canvas != nullptr)
+        space = CanvasSpace(*canvas, UiScreenSize(object.GetScene().GetRuntime()));
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        space = ChildSpace(space, **it);
+    return space;
+}
+
+void ForEachGraphic(Scene& scene, glm::vec2 screenSize,
+                    const std::function<void(Graphic& graphic, const UiSpace& space)>& visit) {
+    std::vector<Canvas*> roots;
+    for (Canvas* canvas : scene.FindAll<Canvas>()) {
+        if (canvas->IsActiveAndEnabled() && OutermostCanvas(canvas->GetGameObject()) == canvas)
+            roots.push_back(canvas);
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    for (Canvas* canvas : roots) {
+        if (!canvas->IsActiveAndEnabled())
+            continue;
+        VisitNode(canvas->GetGameObject(), CanvasSpace(*canvas, screenSize), visit);
+    }
+}
+
+}  // namespace engine::detail
