@@ -86,6 +86,9 @@ struct Miss {
     int32_t playType;
     float expected;
 };
+void PrintTo(const Miss& miss, std::ostream* out) {
+    *out << '"' << miss.name << "\" play type " << miss.playType;
+}
 
 class DurationThatPlaysNothing : public AnimatorExtensionsTest, public ::testing::WithParamInterface<Miss> {};
 

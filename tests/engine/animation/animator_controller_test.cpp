@@ -62,6 +62,9 @@ struct BadFile {
     const char* text;  // null: the file does not exist
     const char* problem;
 };
+void PrintTo(const BadFile& bad, std::ostream* out) {
+    *out << bad.label;
+}
 
 class BadControllerFile : public ControllerTest, public ::testing::WithParamInterface<BadFile> {};
 

@@ -62,6 +62,9 @@ struct FadeCase {
     float fraction;
     float expectedSeconds;  // fraction times the length of `from`
 };
+void PrintTo(const FadeCase& fade, std::ostream* out) {
+    *out << fade.from << " x " << fade.fraction;
+}
 
 class CrossFadeTiming : public AnimatorTest, public ::testing::WithParamInterface<FadeCase> {};
 
@@ -155,6 +158,9 @@ struct BlendCase {
     float expectedYaw;
     float expectedLength;  // Left and Center last 1 s, Right 2 s
 };
+void PrintTo(const BlendCase& blend, std::ostream* out) {
+    *out << "Blend " << blend.value;
+}
 
 class BlendOverParameter : public AnimatorTest, public ::testing::WithParamInterface<BlendCase> {};
 
@@ -188,6 +194,9 @@ struct ClipTimeCase {
     int frames;  // of 0.05 s
     float expectedPitch;
 };
+void PrintTo(const ClipTimeCase& clip, std::ostream* out) {
+    *out << clip.state << " after " << clip.frames << " frames";
+}
 
 class ClipTime : public AnimatorTest, public ::testing::WithParamInterface<ClipTimeCase> {};
 
