@@ -1,6 +1,7 @@
 #pragma once
 // The root of a screen overlay: every UI element under this object is laid out in canvas units over the
-// whole screen and drawn above the 3D view. A CanvasScaler on the same object sets how big a unit is.
+// whole screen and drawn above the 3D view. A CanvasScaler on the same object sets how big a unit is. A
+// RectTransform on the canvas object is driven by the canvas: only its pivot is read.
 
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "engine/ui/ui_draw_list.h"
 
@@ -60,7 +61,11 @@ void AppendSector(glm::vec2 centre, float startDegrees, float sweepDegrees, cons
             offsets[count++] = along;
     }
     offsets[count++] = span;
-    std::sort(offsets, offsets + count);
+    // At most six: a hand-rolled insertion sort (std::sort here trips GCC's bounds warning at -O2).
+    for (size_t i = 1; i < count; ++i) {
+        for (size_t k = i; k > 0 && offsets[k] < offsets[k - 1]; --k)
+            std::swap(offsets[k], offsets[k - 1]);
+    }
     const glm::vec2 size = rect.Size();
     auto toRect = [&](glm::vec2 unit) { return rect.min + unit * size; };
     glm::vec2 previous = ExitUnitSquare(centre, startDegrees);
@@ -80,7 +85,7 @@ void AppendSector(glm::vec2 centre, float startDegrees, float sweepDegrees, cons
 void Image::AppendVisibleTriangles(const UiRect& screenRect, std::vector<glm::vec2>& triangles) const {
     if (screenRect.Width() <= 0.0f || screenRect.Height() <= 0.0f)
         return;
-    if (type == ImageType::Simple) {
+    if (imageType == ImageType::Simple) {
         AppendQuad(screenRect.min, screenRect.max, triangles);
         return;
     }

@@ -30,7 +30,8 @@ public:
 
     // Resource name of the texture; empty draws the plain colour.
     std::string sprite;
-    ImageType type = ImageType::Simple;
+    // Not "type": scene files use that key for the component type.
+    ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     // Shown fraction of a filled image, 0 to 1 (clamped when drawn).
     float fillAmount = 1.0f;
@@ -42,7 +43,7 @@ public:
     void Reflect(FieldVisitor& visitor) override {
         Graphic::Reflect(visitor);
         visitor.Field("sprite", sprite);
-        visitor.Field("type", type);
+        visitor.Field("imageType", imageType);
         visitor.Field("fillMethod", fillMethod);
         visitor.Field("fillAmount", fillAmount);
         visitor.Field("fillOrigin", fillOrigin);

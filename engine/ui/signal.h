@@ -3,7 +3,8 @@
 // a slider's value changes. Listeners run in the order they were added.
 //
 // Call-order rules: a listener removed while the notification runs is not called any more; a listener
-// added while it runs is first called by the next Invoke. A listener may destroy the notification's owner.
+// added while it runs is first called by the next Invoke. A listener may destroy the notification's owner;
+// the listeners after it are then skipped.
 
 #include <cstdint>
 #include <functional>
@@ -31,6 +32,11 @@ public:
     using Listener = std::function<void(Args...)>;
 
     Signal() = default;
+    // Listeners still waiting in a running Invoke belong to the owner that is going: they are skipped.
+    ~Signal() {
+        for (auto& entry : entries)
+            entry->isRemoved = true;
+    }
     // Listeners hold their owners' `this`; a copy would call them for the wrong object.
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;

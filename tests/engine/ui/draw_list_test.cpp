@@ -118,7 +118,7 @@ class FillTable : public ::testing::TestWithParam<FillCase> {};
 TEST_P(FillTable, VisiblePartOfFilledImage) {
     const FillCase& c = GetParam();
     Image image;
-    image.type = Image::ImageType::Filled;
+    image.imageType = Image::ImageType::Filled;
     image.fillMethod = c.method;
     image.fillOrigin = c.origin;
     image.isFillClockwise = c.isClockwise;
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ImageFill, EmptyFillShowsNothingAndIsLeftOutOfTheList) {
     testing::UiScene ui;
     auto* image = ui.Target("Progress", {100, 100}, {100, 20}).GetComponent<Image>();
-    image->type = Image::ImageType::Filled;
+    image->imageType = Image::ImageType::Filled;
     image->fillMethod = Fill::Horizontal;
     image->fillAmount = 0.0f;
     UiDrawList list;
