@@ -1,0 +1,105 @@
+#include "engine/render/camera.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/reflect.h"
+#include "engine/core/runtime.h"
+
+namespace engine {
+
+Camera* Camera::Main() {
+    if (!Runtime::HasCurrent())
+        return nullptr;
+    for (Camera* camera : Runtime::Current().GetScene().FindAll<Camera>()) {
+        if (camera->isMain && camera->IsActiveAndEnabled())
+            return camera;
+    }
+    return nullptr;
+}
+
+float Camera::Aspect() const {
+    if (screenHeight <= 0)
+        return 1.0f;
+    return static_cast<float>(screenWidth) / static_cast<float>(screenHeight);
+}
+
+void Camera::SetScreenSize(int32_t width, int32_t height) {
+    screenWidth = width;
+    screenHeight = height;
+}
+
+glm::vec2 Camera::ScreenToViewport(const glm::vec2& screen) const {
+    const float width = screenWidth > 0 ? static_cast<float>(screenWidth) : 1.0f;
+    const float height = screenHeight > 0 ? static_cast<float>(screenHeight) : 1.0f;
+    return {screen.x / width, screen.y / height};
+}
+
+glm::vec3 Camera::ViewportDirection(const glm::vec2& viewport) const {
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    return {(viewport.x * 2.0f - 1.0f) * tanHalf * Aspect(), (viewport.y * 2.0f - 1.0f) * tanHalf, 1.0f};
+}
+
+Ray Camera::ViewportPointToRay(const glm::vec3& viewportPosition) const {
+    const Transform& transform = GetTransform();
+    const glm::quat rotation = transform.Rotation();
+    const glm::vec3 direction = ViewportDirection(glm::vec2(viewportPosition));
+    return {transform.Position() + rotation * (direction * nearClipPlane),
+            glm::normalize(rotation * direction)};
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec3& screenPosition) const {
+    return ViewportPointToRay(glm::vec3(ScreenToViewport(glm::vec2(screenPosition)), 0.0f));
+}
+
+glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewportPosition) const {
+    const Transform& transform = GetTransform();
+    return transform.Position() +
+           transform.Rotation() * (ViewportDirection(glm::vec2(viewportPosition)) * viewportPosition.z);
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screenPosition) const {
+    return ViewportToWorldPoint(glm::vec3(ScreenToViewport(glm::vec2(screenPosition)), screenPosition.z));
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& worldPosition) const {
+    const Transform& transform = GetTransform();
+    const glm::vec3 local = glm::inverse(transform.Rotation()) * (worldPosition - transform.Position());
+    float depth = local.z;
+    if (std::abs(depth) < 1e-6f)
+        depth = 1e-6f;
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float x = local.x / (depth * tanHalf * Aspect());
+    const float y = local.y / (depth * tanHalf);
+    return {(x + 1.0f) * 0.5f, (y + 1.0f) * 0.5f, local.z};
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& worldPosition) const {
+    const glm::vec3 viewport = WorldToViewportPoint(worldPosition);
+    return {viewport.x * static_cast<float>(screenWidth), viewport.y * static_cast<float>(screenHeight),
+            viewport.z};
+}
+
+glm::mat4 Camera::ViewMatrix() const {
+    const Transform& transform = GetTransform();
+    const glm::mat4 rotation = glm::mat4_cast(glm::inverse(transform.Rotation()));
+    return glm::translate(rotation, -transform.Position());
+}
+
+glm::mat4 Camera::ProjectionMatrix() const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+}
+
+void Camera::Reflect(FieldVisitor& visitor) {
+    visitor.Field("fieldOfView", fieldOfView);
+    visitor.Field("nearClipPlane", nearClipPlane);
+    visitor.Field("farClipPlane", farClipPlane);
+    visitor.Field("isMain", isMain);
+    visitor.Field("backgroundColor", backgroundColor);
+    visitor.Field("screenWidth", screenWidth);
+    visitor.Field("screenHeight", screenHeight);
+}
+
+}  // namespace engine

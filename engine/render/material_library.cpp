@@ -1,0 +1,161 @@
+#include "engine/render/material_library.h"
+
+#include <algorithm>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.h"
+#include "engine/core/resources.h"
+#include "engine/core/runtime.h"
+#include "engine/render/color_utility.h"
+
+namespace engine {
+namespace {
+
+using json = nlohmann::json;
+
+// Canonical file -> the material loaded from it, while something holds it.
+std::map<std::string, std::weak_ptr<Material>>& Cache() {
+    static std::map<std::string, std::weak_ptr<Material>> cache;
+    return cache;
+}
+
+std::filesystem::path CurrentAssetsDirectory() {
+    return Runtime::HasCurrent() ? Runtime::Current().Options().assetsDirectory
+                                 : std::filesystem::path(STONESPRINT_ASSETS_DIR);
+}
+
+struct ParseFailure {
+    std::string problem;
+};
+
+[[noreturn]] void Fail(std::string problem) {
+    throw ParseFailure{std::move(problem)};
+}
+
+glm::vec2 ReadVector2(const json& node, const std::string& where) {
+    if (!node.is_array() || node.size() != 2 || !node[0].is_number() || !node[1].is_number()) {
+        Fail(where + " must be a list of 2 numbers");
+    }
+    return {node[0].get<float>(), node[1].get<float>()};
+}
+
+void ReadProperty(Material& material, const std::string& key, const json& value) {
+    const std::string where = "property '" + key + "'";
+    if (value.is_number()) {
+        material.SetFloat(key, value.get<float>());
+    } else if (value.is_string()) {
+        glm::vec4 color;
+        if (!ColorUtility::TryParseHtmlString(value.get<std::string>(), color)) {
+            Fail(where + ": \"" + value.get<std::string>() +
+                 "\" is not a colour (\"#RRGGBB\", \"#RRGGBBAA\" or a name)");
+        }
+        material.SetColor(key, color);
+    } else if (value.is_array()) {
+        if ((value.size() != 3 && value.size() != 4) ||
+            !std::all_of(value.begin(), value.end(), [](const json& part) { return part.is_number(); })) {
+            Fail(where + ": a colour list needs 3 or 4 numbers");
+        }
+        glm::vec4 color{1.0f};
+        for (size_t i = 0; i < value.size(); ++i)
+            color[static_cast<glm::length_t>(i)] = value[i].get<float>();
+        material.SetColor(key, color);
+    } else if (value.is_object()) {
+        const int32_t id = Material::PropertyToId(key);
+        material.SetTexture(id, "");
+        for (const auto& [field, part] : value.items()) {
+            if (field == "texture") {
+                if (!part.is_string())
+                    Fail(where + ": \"texture\" must be a text");
+                material.SetTexture(id, part.get<std::string>());
+            } else if (field == "scale") {
+                material.SetTextureScale(id, ReadVector2(part, where + " \"scale\""));
+            } else if (field == "offset") {
+                material.SetTextureOffset(id, ReadVector2(part, where + " \"offset\""));
+            } else {
+                Fail(where + ": unknown field '" + field +
+                     "' (a texture has \"texture\", \"scale\" and \"offset\")");
+            }
+        }
+    } else {
+        Fail(where + ": expected a number, a colour or a texture object");
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<Material> MaterialLibrary::Parse(const json& document, std::string name,
+                                                 const std::string& sourceName) {
+    auto material = std::make_shared<Material>(std::move(name));
+    try {
+        if (!document.is_object())
+            Fail("expected an object with \"shader\" and \"properties\"");
+        for (const auto& [key, value] : document.items()) {
+            if (key == "shader") {
+                if (!value.is_string())
+                    Fail("\"shader\" must be a text");
+                material->SetShader(value.get<std::string>());
+            } else if (key == "properties") {
+                if (!value.is_object())
+                    Fail("\"properties\" must be an object of named values");
+                for (const auto& [property, propertyValue] : value.items())
+                    ReadProperty(*material, property, propertyValue);
+            } else {
+                Fail("unknown field '" + key + "'");
+            }
+        }
+    } catch (const ParseFailure& failure) {
+        Log::Error("Material file " + sourceName + ": " + failure.problem);
+        return nullptr;
+    }
+    return material;
+}
+
+std::shared_ptr<Material> MaterialLibrary::Load(std::string_view name) {
+    return Load(CurrentAssetsDirectory(), name);
+}
+
+std::shared_ptr<Material> MaterialLibrary::Load(const std::filesystem::path& assetsDirectory,
+                                                std::string_view name) {
+    const Resources folder(assetsDirectory / "materials");
+    const std::optional<std::filesystem::path> file = folder.Resolve(name);
+    if (!file)
+        return nullptr;
+    auto& cache = Cache();
+    const std::string key = file->string();
+    if (auto found = cache.find(key); found != cache.end()) {
+        if (auto alive = found->second.lock())
+            return alive;
+    }
+    const std::optional<json> document = folder.LoadJson(name);
+    if (!document)
+        return nullptr;
+    std::string assetName(name);
+    if (assetName.size() > 5 && assetName.ends_with(".json"))
+        assetName.resize(assetName.size() - 5);
+    auto material = Parse(*document, assetName, key);
+    if (!material)
+        return nullptr;
+    material->assetName = std::move(assetName);
+    material->assetFile = key;
+    material->version = 0;
+    cache[key] = material;
+    // Entries of released materials are dropped now and then, so the table stays as small as what is in use.
+    if (cache.size() > 64)
+        std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
+    return material;
+}
+
+bool MaterialLibrary::IsCurrentAsset(const Material& material) {
+    if (material.assetFile.empty())
+        return false;
+    const auto& cache = Cache();
+    auto found = cache.find(material.assetFile);
+    if (found == cache.end())
+        return false;
+    auto alive = found->second.lock();
+    return alive.get() == &material;
+}
+
+}  // namespace engine

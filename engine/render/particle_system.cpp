@@ -1,0 +1,217 @@
+#include "engine/render/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/random.h"
+#include "engine/core/reflect.h"
+#include "engine/core/time.h"
+
+namespace engine {
+namespace {
+
+constexpr float kGravity = 9.81f;  // (world units/s^2)
+// A cycle shorter than this would make the wrap-around loop spin; it counts as this long.
+constexpr float kShortestCycle = 0.001f;
+
+}  // namespace
+
+void ParticleBurst::Reflect(FieldVisitor& visitor) {
+    visitor.Field("time", time);
+    visitor.Field("count", count);
+    visitor.Field("cycles", cycles);
+    visitor.Field("interval", interval);
+}
+
+std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) const {
+    if (!withChildren)
+        return {const_cast<ParticleSystem*>(this)};
+    std::vector<ParticleSystem*> family = GetGameObject().GetComponentsInChildren<ParticleSystem>(true);
+    // Keep this effect first even when its object carries several.
+    auto self = std::find(family.begin(), family.end(), this);
+    if (self != family.end())
+        std::rotate(family.begin(), self, self + 1);
+    return family;
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    for (ParticleSystem* effect : Family(withChildren)) {
+        if (effect->isPlaying && effect->isEmitting)
+            continue;
+        effect->isPlaying = true;
+        effect->isEmitting = true;
+        effect->playbackTime = 0.0f;
+        effect->rateCarry = 0.0f;
+    }
+}
+
+void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior stopBehavior) {
+    for (ParticleSystem* effect : Family(withChildren)) {
+        effect->isPlaying = false;
+        effect->isEmitting = false;
+        effect->isStartPlayCancelled = true;
+        if (stopBehavior == ParticleSystemStopBehavior::StopEmittingAndClear)
+            effect->particles.clear();
+    }
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    for (ParticleSystem* effect : Family(withChildren))
+        effect->particles.clear();
+}
+
+bool ParticleSystem::IsEffectAlive(bool withChildren) const {
+    for (const ParticleSystem* effect : Family(withChildren)) {
+        if (effect->isPlaying || !effect->particles.empty())
+            return true;
+    }
+    return false;
+}
+
+void ParticleSystem::EmitOne(const glm::vec3& origin, const glm::quat& rotation) {
+    // Always the same draws per particle, in this order, so a seed replays the effect.
+    const float around = glm::radians(Random::Range(0.0f, 360.0f));
+    const float tilt = glm::radians(Random::Range(0.0f, std::max(shapeAngle, 0.0f)));
+    glm::vec3 start = origin;
+    if (shapeRadius > 0.0f) {
+        const float distance = shapeRadius * std::sqrt(Random::Value());
+        start += rotation * glm::vec3(std::cos(around) * distance, std::sin(around) * distance, 0.0f);
+    }
+    const glm::vec3 direction{std::sin(tilt) * std::cos(around), std::sin(tilt) * std::sin(around),
+                              std::cos(tilt)};
+    Particle particle;
+    particle.position = start;
+    particle.velocity = rotation * direction * startSpeed;
+    particle.color = hasColorOverLifetime ? startColor * colorOverLifetimeStart : startColor;
+    particle.size = startSize;
+    particle.lifetime = startLifetime;
+    particles.push_back(particle);
+}
+
+void ParticleSystem::Emit(int32_t count) {
+    const int32_t room = std::max(maxParticles, 0) - ParticleCount();
+    const int32_t emitted = std::min(count, room);
+    if (emitted <= 0)
+        return;
+    if (particles.capacity() < particles.size() + static_cast<size_t>(emitted)) {
+        particles.reserve(
+            std::max(particles.size() + static_cast<size_t>(emitted), particles.capacity() * 2));
+    }
+    const Transform& transform = GetTransform();
+    const glm::vec3 origin = transform.Position();
+    const glm::quat rotation = transform.Rotation();
+    for (int32_t i = 0; i < emitted; ++i)
+        EmitOne(origin, rotation);
+}
+
+int32_t ParticleSystem::BurstsBetween(float from, float to) const {
+    int64_t total = 0;
+    for (const ParticleBurst& burst : bursts) {
+        if (burst.count <= 0)
+            continue;
+        if (burst.interval <= 0.0f || burst.cycles == 1) {
+            if (burst.time >= from && burst.time < to)
+                total += int64_t{burst.count} * std::max(burst.cycles, 1);
+            continue;
+        }
+        // Repeat k fires at time + k * interval; count the k inside [from, to). The same `to` ends one window
+        // and starts the next, so no repeat is counted twice or lost between frames.
+        const double first = std::ceil((static_cast<double>(from) - burst.time) / burst.interval);
+        const double last = std::ceil((static_cast<double>(to) - burst.time) / burst.interval) - 1.0;
+        double low = std::max(first, 0.0);
+        double high = burst.cycles > 0 ? std::min(last, static_cast<double>(burst.cycles) - 1.0) : last;
+        if (high >= low)
+            total += static_cast<int64_t>(high - low + 1.0) * burst.count;
+    }
+    return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+}
+
+void ParticleSystem::Simulate(float deltaTime) {
+    if (deltaTime <= 0.0f || (!isPlaying && particles.empty()))
+        return;
+
+    const glm::vec3 fall{0.0f, -kGravity * gravityModifier * deltaTime, 0.0f};
+    for (Particle& particle : particles) {
+        particle.age += deltaTime;
+        particle.velocity += fall;
+        particle.position += particle.velocity * deltaTime;
+        if (hasColorOverLifetime) {
+            const float t =
+                particle.lifetime > 0.0f ? std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f) : 1.0f;
+            particle.color = startColor * glm::mix(colorOverLifetimeStart, colorOverLifetimeEnd, t);
+        }
+    }
+    std::erase_if(particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
+
+    if (isEmitting) {
+        const float cycle = std::max(duration, kShortestCycle);
+        float from = playbackTime;
+        float remaining = deltaTime;
+        float emittingTime = 0.0f;
+        int32_t due = 0;
+        while (true) {
+            const float to = from + remaining;
+            if (to < cycle) {
+                due += BurstsBetween(from, to);
+                emittingTime += remaining;
+                playbackTime = to;
+                break;
+            }
+            due += BurstsBetween(from, cycle);
+            emittingTime += cycle - from;
+            remaining = to - cycle;
+            if (!isLooping) {
+                playbackTime = cycle;
+                isEmitting = false;
+                break;
+            }
+            from = 0.0f;
+        }
+        rateCarry += std::max(rateOverTime, 0.0f) * emittingTime;
+        const float whole = std::floor(rateCarry);
+        rateCarry -= whole;
+        due += static_cast<int32_t>(std::min(whole, static_cast<float>(INT32_MAX / 2)));
+        Emit(due);
+    }
+    if (!isEmitting && particles.empty())
+        isPlaying = false;
+}
+
+// The first play waits for the first frame, so code that adds an effect can still turn it off.
+void ParticleSystem::OnStart() {
+    hasStarted = true;
+    if (isPlayingOnActivate && !isStartPlayCancelled)
+        Play(false);
+}
+
+void ParticleSystem::OnActivated() {
+    if (hasStarted && isPlayingOnActivate)
+        Play(false);
+}
+
+void ParticleSystem::OnFrame() {
+    Simulate(Time::DeltaTime());
+}
+
+void ParticleSystem::Reflect(FieldVisitor& visitor) {
+    visitor.Field("duration", duration);
+    visitor.Field("isLooping", isLooping);
+    visitor.Field("isPlayingOnActivate", isPlayingOnActivate);
+    visitor.Field("startLifetime", startLifetime);
+    visitor.Field("startSpeed", startSpeed);
+    visitor.Field("startSize", startSize);
+    visitor.Field("startColor", startColor);
+    visitor.Field("gravityModifier", gravityModifier);
+    visitor.Field("rateOverTime", rateOverTime);
+    visitor.Field("bursts", bursts);
+    visitor.Field("maxParticles", maxParticles);
+    visitor.Field("shapeAngle", shapeAngle);
+    visitor.Field("shapeRadius", shapeRadius);
+    visitor.Field("hasColorOverLifetime", hasColorOverLifetime);
+    visitor.Field("colorOverLifetimeStart", colorOverLifetimeStart);
+    visitor.Field("colorOverLifetimeEnd", colorOverLifetimeEnd);
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#pragma once
+// A half-line from an origin along a unit direction, as a camera casts it through a screen point.
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct Ray {
+    glm::vec3 origin{0.0f};                 // (world units)
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
+    glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace engine

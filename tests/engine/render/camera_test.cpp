@@ -1,0 +1,148 @@
+// Cameras: rays through screen points, world and screen points both ways, the main camera, matrices.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/harness.h"
+#include "engine/core/math.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+
+namespace engine {
+namespace {
+
+void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class CameraRays : public ::testing::Test {
+protected:
+    Harness harness;
+    Camera* camera = nullptr;
+    float tanHalf = std::tan(glm::radians(30.0f));
+
+    void SetUp() override {
+        camera = harness.GetScene().CreateObject("Camera").AddComponent<Camera>();
+        camera->SetScreenSize(1000, 2000);
+        camera->GetTransform().SetPosition({0, 0, -10});
+    }
+};
+
+TEST_F(CameraRays, TheCentreRayRunsAlongTheForwardFromTheNearPlane) {
+    const Ray ray = camera->ScreenPointToRay({500, 1000, 0});
+    ExpectNear(ray.direction, kForward);
+    ExpectNear(ray.origin, {0, 0, -10 + camera->nearClipPlane});
+    // The depth component of the screen point does not move the ray.
+    const Ray deep = camera->ScreenPointToRay({500, 1000, 50});
+    ExpectNear(deep.origin, ray.origin);
+}
+
+TEST_F(CameraRays, CornerRaysOpenByTheFieldOfViewAndTheAspect) {
+    EXPECT_FLOAT_EQ(camera->Aspect(), 0.5f);
+    struct Case {
+        glm::vec3 screen;
+        glm::vec2 slope;  // x and y per unit forward
+    };
+    for (const Case& c : {Case{{1000, 2000, 0}, {0.5f, 1.0f}}, Case{{0, 0, 0}, {-0.5f, -1.0f}},
+                          Case{{0, 2000, 0}, {-0.5f, 1.0f}}, Case{{750, 1000, 0}, {0.25f, 0.0f}}}) {
+        const Ray ray = camera->ScreenPointToRay(c.screen);
+        EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-6f);
+        EXPECT_NEAR(ray.direction.x / ray.direction.z, c.slope.x * tanHalf, 1e-5f);
+        EXPECT_NEAR(ray.direction.y / ray.direction.z, c.slope.y * tanHalf, 1e-5f);
+    }
+}
+
+TEST_F(CameraRays, ATurnedCameraTurnsItsRays) {
+    camera->GetTransform().SetEulerAngles({0, 90, 0});
+    ExpectNear(camera->ScreenPointToRay({500, 1000, 0}).direction, kRight);
+    camera->GetTransform().SetEulerAngles({90, 0, 0});
+    ExpectNear(camera->ScreenPointToRay({500, 1000, 0}).direction, -kUp);
+}
+
+TEST_F(CameraRays, WorldAndScreenPointsRoundTrip) {
+    camera->GetTransform().SetEulerAngles({20, 30, 5});
+    for (const glm::vec3 screen : {glm::vec3(500, 1000, 10), glm::vec3(0, 0, 1), glm::vec3(1000, 2000, 100),
+                                   glm::vec3(123, 1700, 0.5f)}) {
+        const glm::vec3 world = camera->ScreenToWorldPoint(screen);
+        ExpectNear(camera->WorldToScreenPoint(world), screen, 1e-2f);
+    }
+    // A screen point at distance d lies on the ray through it, d along the forward.
+    const glm::vec3 onRay = camera->ScreenToWorldPoint({200, 300, 10});
+    const Ray ray = camera->ScreenPointToRay({200, 300, 0});
+    const glm::vec3 fromOrigin = onRay - ray.origin;
+    ExpectNear(glm::normalize(fromOrigin), ray.direction);
+    EXPECT_NEAR(glm::dot(onRay - camera->GetTransform().Position(), camera->GetTransform().Forward()), 10.0f,
+                1e-4f);
+}
+
+TEST_F(CameraRays, ViewportPointsSpanZeroToOne) {
+    ExpectNear(camera->WorldToViewportPoint({0, 0, 0}), {0.5f, 0.5f, 10});
+    const glm::vec3 topRight = camera->ViewportToWorldPoint({1, 1, 10});
+    ExpectNear(topRight, {10 * tanHalf * 0.5f, 10 * tanHalf, 0});
+    ExpectNear(camera->WorldToScreenPoint(topRight), {1000, 2000, 10}, 1e-2f);
+}
+
+TEST_F(CameraRays, PointsBehindTheCameraHaveNegativeDepth) {
+    const glm::vec3 behind = camera->WorldToScreenPoint({1, 0, -20});
+    EXPECT_NEAR(behind.z, -10.0f, 1e-5f);
+    EXPECT_LT(behind.x, 500.0f);  // mirrored, as a projection gives it
+    const glm::vec3 inPlane = camera->WorldToScreenPoint({0, 0, -10});
+    EXPECT_TRUE(std::isfinite(inPlane.x) && std::isfinite(inPlane.y));
+}
+
+TEST_F(CameraRays, MatricesMatchTheRays) {
+    camera->GetTransform().SetEulerAngles({10, 40, 0});
+    const glm::mat4 view = camera->ViewMatrix();
+    const glm::mat4 projection = camera->ProjectionMatrix();
+    auto clip = [&](const glm::vec3& world) {
+        const glm::vec4 c = projection * view * glm::vec4(world, 1.0f);
+        return glm::vec3(c) / c.w;
+    };
+    const Ray ray = camera->ScreenPointToRay({750, 500, 0});
+    // On the near plane the depth is -1, on the far plane +1; x and y are the screen point's.
+    ExpectNear(clip(ray.origin), {0.5f, -0.5f, -1.0f}, 1e-3f);
+    const float farAlongRay =
+        camera->farClipPlane / glm::dot(ray.direction, camera->GetTransform().Forward());
+    ExpectNear(clip(camera->GetTransform().Position() + ray.direction * farAlongRay), {0.5f, -0.5f, 1.0f},
+               1e-3f);
+    ExpectNear(glm::vec3(view * glm::vec4(camera->GetTransform().Position(), 1.0f)), glm::vec3(0.0f));
+}
+
+TEST_F(CameraRays, AScreenWithoutHeightHasAspectOne) {
+    camera->SetScreenSize(100, 0);
+    EXPECT_EQ(camera->Aspect(), 1.0f);
+}
+
+TEST(MainCamera, IsTheFirstActiveEnabledCameraMarkedMain) {
+    Harness harness;
+    EXPECT_EQ(Camera::Main(), nullptr);
+    auto* unmarked = harness.GetScene().CreateObject("Unmarked").AddComponent<Camera>();
+    auto* inactive = harness.GetScene().CreateObject("Inactive").AddComponent<Camera>();
+    auto* disabled = harness.GetScene().CreateObject("Disabled").AddComponent<Camera>();
+    auto* main = harness.GetScene().CreateObject("Main").AddComponent<Camera>();
+    auto* later = harness.GetScene().CreateObject("Later").AddComponent<Camera>();
+    inactive->isMain = disabled->isMain = main->isMain = later->isMain = true;
+    inactive->GetGameObject().SetActive(false);
+    disabled->SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), main);
+    harness.GetScene().DestroyImmediate(&main->GetGameObject());
+    EXPECT_EQ(Camera::Main(), later);
+    inactive->GetGameObject().SetActive(true);
+    EXPECT_EQ(Camera::Main(), inactive);
+    EXPECT_FALSE(unmarked->isMain);
+}
+
+TEST(MainLight, IsTheFirstActiveLightAndShinesAlongItsForward) {
+    Harness harness;
+    EXPECT_EQ(DirectionalLight::Main(), nullptr);
+    auto* sun = harness.GetScene().CreateObject("Sun").AddComponent<DirectionalLight>();
+    sun->GetTransform().SetEulerAngles({90, 0, 0});
+    EXPECT_EQ(DirectionalLight::Main(), sun);
+    ExpectNear(sun->Direction(), -kUp);
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,219 @@
+// Renderers: the shared material array against the renderer's own instances, meshes and materials named
+// in scene files, cloning, skinned meshes with blend shapes, and world bounds.
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/harness.h"
+#include "engine/core/log.h"
+#include "engine/core/scene_file.h"
+#include "engine/render/material_library.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_components.h"
+#include "engine/render/skinned_mesh_renderer.h"
+
+namespace engine {
+namespace {
+
+class RendererMaterials : public ::testing::Test {
+protected:
+    Harness harness;
+    MeshRenderer* first = nullptr;
+    MeshRenderer* second = nullptr;
+    std::shared_ptr<Material> paint = std::make_shared<Material>("Paint");
+    std::shared_ptr<Material> trim = std::make_shared<Material>("Trim");
+    const glm::vec4 grey{0.5f, 0.5f, 0.5f, 1.0f};
+
+    void SetUp() override {
+        paint->SetColor("_Color", grey);
+        first = harness.GetScene().CreateObject("First").AddComponent<MeshRenderer>();
+        second = harness.GetScene().CreateObject("Second").AddComponent<MeshRenderer>();
+        first->SetSharedMaterials({paint, trim});
+        second->SetSharedMaterials({paint});
+    }
+};
+
+TEST_F(RendererMaterials, TheSharedArrayHoldsTheAssetsThemselves) {
+    EXPECT_EQ(first->SharedMaterials(), (Renderer::MaterialArray{paint, trim}));
+    EXPECT_EQ(second->SharedMaterial(), paint);
+    EXPECT_FALSE(first->IsInstance(0));
+    // An edit of a shared material shows on every renderer that holds it.
+    paint->SetColor("_Color", {1, 0, 0, 1});
+    EXPECT_EQ(second->SharedMaterial()->GetColor("_Color"), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(first->SharedMaterials()[0]->GetColor("_Color"), glm::vec4(1, 0, 0, 1));
+}
+
+TEST_F(RendererMaterials, TheFirstAccessToInstancesCopiesEverySlotForThisRendererAlone) {
+    const Renderer::MaterialArray instances = first->Materials();
+    ASSERT_EQ(instances.size(), 2u);
+    EXPECT_NE(instances[0], paint);
+    EXPECT_NE(instances[1], trim);
+    EXPECT_EQ(instances[0]->Name(), "Paint (Instance)");
+    EXPECT_EQ(instances[0]->GetColor("_Color"), grey);
+    EXPECT_EQ(instances[0]->InstanceOwner(), first->InstanceId());
+    EXPECT_TRUE(first->IsInstance(0));
+    EXPECT_TRUE(first->IsInstance(1));
+    // From now on the renderer holds its instances; the assets and the other renderer are untouched.
+    EXPECT_EQ(first->SharedMaterials(), instances);
+    EXPECT_EQ(second->SharedMaterial(), paint);
+
+    instances[0]->SetColor("_Color", {0, 0, 1, 1});
+    EXPECT_EQ(paint->GetColor("_Color"), grey);
+    EXPECT_EQ(second->SharedMaterial()->GetColor("_Color"), grey);
+}
+
+TEST_F(RendererMaterials, LaterAccessesReturnTheSameInstances) {
+    const Renderer::MaterialArray instances = first->Materials();
+    const uint64_t version = first->MaterialsVersion();
+    EXPECT_EQ(first->Materials(), instances);
+    EXPECT_EQ(first->GetMaterial(), instances[0]);
+    EXPECT_EQ(first->MaterialsVersion(), version);
+}
+
+TEST_F(RendererMaterials, GetMaterialCopiesOnlyTheFirstSlot) {
+    const auto own = first->GetMaterial();
+    EXPECT_NE(own, paint);
+    EXPECT_TRUE(first->IsInstance(0));
+    EXPECT_EQ(first->SharedMaterials()[1], trim);
+}
+
+TEST_F(RendererMaterials, AnotherRenderersInstanceIsCopiedAgainAndNullSlotsStayNull) {
+    const auto firstOwn = first->Materials();
+    second->SetSharedMaterials({firstOwn[0], nullptr});
+    const auto secondOwn = second->Materials();
+    EXPECT_NE(secondOwn[0], firstOwn[0]);
+    EXPECT_EQ(secondOwn[0]->InstanceOwner(), second->InstanceId());
+    EXPECT_EQ(secondOwn[1], nullptr);
+}
+
+TEST_F(RendererMaterials, AssigningAnArrayPutsItsMaterialsInAsTheyAre) {
+    auto instances = first->Materials();
+    instances[1] = paint;
+    first->SetMaterials(instances);
+    EXPECT_EQ(first->SharedMaterials()[1], paint);
+    EXPECT_FALSE(first->IsInstance(1));
+    EXPECT_TRUE(first->IsInstance(0));
+}
+
+TEST_F(RendererMaterials, InstancesGoWithTheirRenderer) {
+    std::weak_ptr<Material> instance = first->GetMaterial();
+    harness.GetScene().Destroy(&first->GetGameObject());
+    harness.Advance();
+    EXPECT_TRUE(instance.expired());
+    EXPECT_EQ(second->SharedMaterial(), paint);
+}
+
+class RenderScene : public ::testing::Test {
+protected:
+    Harness harness;
+    void SetUp() override { RegisterRenderComponents(harness.Components()); }
+};
+
+TEST_F(RenderScene, FilesNameBuiltInMeshesAndMaterialAssets) {
+    LogCapture log;
+    ASSERT_TRUE(harness.LoadSceneText(R"({"objects": [
+        {"name": "Floor", "components": [
+            {"type": "MeshFilter", "mesh": "Plane"},
+            {"type": "MeshRenderer", "materials": ["ground", "stone"]}]},
+        {"name": "Rock", "components": [
+            {"type": "MeshFilter", "mesh": "Sphere"},
+            {"type": "MeshRenderer", "materials": ["stone"]}]}]})"));
+    EXPECT_TRUE(log.Lines().empty());
+    auto* floor = harness.Find<MeshRenderer>("Floor");
+    auto* rock = harness.Find<MeshRenderer>("Rock");
+    ASSERT_TRUE(floor && rock);
+    EXPECT_EQ(floor->ShownMesh(), MeshBuilder::Primitive(PrimitiveType::Plane));
+    ASSERT_EQ(floor->MaterialCount(), 2u);
+    EXPECT_EQ(floor->SharedMaterials()[0]->AssetName(), "ground");
+    // One asset, shared by both renderers.
+    EXPECT_EQ(floor->SharedMaterials()[1], rock->SharedMaterial());
+
+    // Saving writes the names back.
+    const nlohmann::json saved = SceneFile::Save({&floor->GetGameObject()});
+    EXPECT_EQ(saved["objects"][0]["components"][1]["materials"], nlohmann::json::array({"ground", "stone"}));
+    EXPECT_EQ(saved["objects"][0]["components"][0]["mesh"], "Plane");
+}
+
+TEST_F(RenderScene, UnknownMaterialsAndMeshesGiveOneErrorLineEachAndEmptySlots) {
+    LogCapture log;
+    ASSERT_TRUE(harness.LoadSceneText(R"({"objects": [
+        {"name": "Thing", "components": [
+            {"type": "MeshFilter", "mesh": "Teapot"},
+            {"type": "MeshRenderer", "materials": ["stone", "no_such_material", "$material:999999"]}]}]})"));
+    const auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0],
+              "Mesh 'Teapot' is not a built-in mesh (Cube, Sphere, Capsule, Cylinder, Cone, Plane, Quad)");
+    EXPECT_NE(errors[1].find("no_such_material"), std::string::npos);
+    EXPECT_EQ(errors[2], "Material reference '$material:999999' names no live material");
+    auto* thing = harness.Find<MeshRenderer>("Thing");
+    ASSERT_EQ(thing->MaterialCount(), 3u);
+    EXPECT_TRUE(thing->SharedMaterials()[0]);
+    EXPECT_FALSE(thing->SharedMaterials()[1]);
+    EXPECT_FALSE(thing->ShownMesh());
+}
+
+TEST_F(RenderScene, AClonePointsAtTheSameMeshAndMaterialsAndMakesItsOwnInstances) {
+    GameObject& source = harness.GetScene().CreateObject("Cone");
+    auto* filter = source.AddComponent<MeshFilter>();
+    auto mesh = std::make_shared<Mesh>("Rebuilt");
+    MeshBuilder::Cone(*mesh);
+    filter->SetSharedMesh(mesh);
+    auto* renderer = source.AddComponent<MeshRenderer>();
+    renderer->SetSharedMaterials({MaterialLibrary::Load("vision_cone"), std::make_shared<Material>("Code")});
+    const auto instances = renderer->Materials();
+
+    LogCapture log;
+    GameObject* copy = harness.GetRuntime().Clone(source);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(copy->GetComponent<MeshFilter>()->SharedMesh(), mesh);
+    auto* copyRenderer = copy->GetComponent<MeshRenderer>();
+    EXPECT_EQ(copyRenderer->SharedMaterials(), instances);
+    EXPECT_FALSE(copyRenderer->IsInstance(0));
+    const auto copyInstances = copyRenderer->Materials();
+    EXPECT_NE(copyInstances[0], instances[0]);
+    EXPECT_EQ(copyInstances[0]->Name(), "vision_cone (Instance) (Instance)");
+}
+
+TEST_F(RenderScene, SkinnedRenderersLoadTheirWeightsAndBakeTheShapes) {
+    ASSERT_TRUE(harness.LoadSceneText(R"({"objects": [
+        {"name": "Face", "components": [
+            {"type": "SkinnedMeshRenderer", "mesh": "Quad", "blendShapeWeights": [50]}]}]})"));
+    auto* face = harness.Find<SkinnedMeshRenderer>("Face");
+    ASSERT_NE(face, nullptr);
+    // The shared quad has no blend shapes: give the renderer a mesh that has one.
+    auto mesh = MeshBuilder::Primitive(PrimitiveType::Quad)->Clone();
+    mesh->AddBlendShape("Puff", std::vector<glm::vec3>(4, glm::vec3(0, 0, -2)));
+    face->SetSharedMesh(mesh);
+    EXPECT_EQ(face->GetBlendShapeWeight(0), 50.0f);
+    EXPECT_EQ(face->GetBlendShapeWeight(1), 0.0f);
+    face->SetBlendShapeWeight(0, 150.0f);
+    EXPECT_EQ(face->GetBlendShapeWeight(0), 150.0f);
+    face->SetBlendShapeWeight(0, 25.0f);
+
+    Mesh baked;
+    face->BakeMesh(baked);
+    ASSERT_EQ(baked.VertexCount(), 4u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(baked.Vertices()[i].z, mesh->Vertices()[i].z - 0.5f, 1e-6f);
+    EXPECT_EQ(baked.IndexCount(), mesh->IndexCount());
+}
+
+TEST_F(RenderScene, WorldBoundsFollowTheTransform) {
+    GameObject& box = harness.GetScene().CreateObject("Box");
+    box.AddComponent<MeshFilter>()->SetSharedMesh(MeshBuilder::Primitive(PrimitiveType::Cube));
+    auto* renderer = box.AddComponent<MeshRenderer>();
+    box.GetTransform().SetPosition({10, 0, 0});
+    box.GetTransform().SetLocalScale({2, 1, 1});
+    box.GetTransform().SetEulerAngles({0, 90, 0});
+    const Bounds bounds = renderer->WorldBounds();
+    EXPECT_NEAR(bounds.center.x, 10.0f, 1e-5f);
+    EXPECT_NEAR(bounds.size.x, 1.0f, 1e-5f);
+    EXPECT_NEAR(bounds.size.z, 2.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace engine
