@@ -54,7 +54,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components) {
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && typed->IsAlive()) return typed;
+            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && typed->Object::IsAlive()) return typed;
         }
         return nullptr;
     }
@@ -62,7 +62,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components) {
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && typed->IsAlive()) found.push_back(typed);
+            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && typed->Object::IsAlive()) found.push_back(typed);
         }
         return found;
     }

@@ -43,7 +43,7 @@ public:
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
         for (Component* component : components) {
-            if (component == nullptr || !component->IsAlive()) continue;
+            if (component == nullptr || !component->Object::IsAlive()) continue;
             if (!includeInactive && !component->GetGameObject().ActiveInHierarchy()) continue;
             if (auto* typed = dynamic_cast<T*>(component)) return typed;
         }
@@ -53,7 +53,7 @@ public:
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> found;
         for (Component* component : components) {
-            if (component == nullptr || !component->IsAlive()) continue;
+            if (component == nullptr || !component->Object::IsAlive()) continue;
             if (!includeInactive && !component->GetGameObject().ActiveInHierarchy()) continue;
             if (auto* typed = dynamic_cast<T*>(component)) found.push_back(typed);
         }
