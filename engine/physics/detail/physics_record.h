@@ -1,0 +1,87 @@
+#pragma once
+// The world's bookkeeping for one scene object with physics components, and the Bullet objects built
+// for it. Internal to engine/physics.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+
+namespace engine {
+
+class GameObject;
+
+namespace detail {
+
+// World pose of an object as the world last synced it.
+struct Pose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    bool operator==(const Pose&) const = default;
+};
+
+// Filter groups of the Bullet objects: which kinds may form pairs (see the world's pair filter).
+enum class ProxyKind : int32_t {
+    StaticSolid = 1,
+    DynamicSolid = 2,
+    KinematicSolid = 4,
+    StaticTrigger = 8,
+    BodyTrigger = 16,
+};
+
+// One collider inside a Bullet object.
+struct ShapePart {
+    Collider* collider = nullptr;
+    ColliderGeometry geometry;       // as built
+    bool isTrigger = false;          // as built
+    btVector3 offset{0, 0, 0};       // centre from the Bullet object's frame, in the object's axes (m)
+    btVector3 halfExtents{0, 0, 0};  // box, as built (m)
+    std::unique_ptr<btCollisionShape> shape;
+};
+
+// One Bullet object: a body (its solid colliders), a static collider or a trigger.
+struct Proxy {
+    PhysicsRecord* record = nullptr;
+    ProxyKind kind = ProxyKind::StaticSolid;
+    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a body
+    std::unique_ptr<btCompoundShape> compound;  // a body of several solid colliders
+    std::vector<ShapePart> parts;
+    glm::vec3 offset{0.0f};  // the Bullet object's frame from the scene object's, in its axes (m)
+
+    bool IsTrigger() const { return kind == ProxyKind::StaticTrigger || kind == ProxyKind::BodyTrigger; }
+    bool IsBody() const { return kind == ProxyKind::DynamicSolid || kind == ProxyKind::KinematicSolid; }
+};
+
+// A contact of a moving body with a static or kinematic collider, for stopping its moves there.
+struct BlockingContact {
+    btVector3 normal;  // out of the other collider, into the body
+    float gap = 0.0f;  // (m), negative when overlapping
+};
+
+}  // namespace detail
+
+struct PhysicsRecord {
+    GameObject* object = nullptr;
+    int32_t objectId = 0;
+    RigidBody* body = nullptr;         // the active body, if any
+    std::vector<Collider*> colliders;  // active colliders, in the order they came
+    std::vector<std::unique_ptr<detail::Proxy>> proxies;
+    detail::Proxy* bodyProxy = nullptr;
+    bool isDirty = false;
+    detail::Pose pose;  // as last synced
+    // Body fields as applied to Bullet.
+    float appliedMass = 0.0f;
+    bool appliedGravity = true;
+    RigidBodyConstraints appliedConstraints = RigidBodyConstraints::None;
+    glm::vec3 appliedGravityVector{0.0f};
+    std::vector<detail::BlockingContact> blocking;  // this step's, while a move is pending
+};
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+// A physics body: makes its object's colliders one moving rigid body in the PhysicsWorld. The authored
+// fields below may be changed at any time; the world applies them at its next step. Velocities, forces
+// and moves act on the live body; on a body that is not in a world (inactive object, no PhysicsWorld)
+// forces are dropped and moves set the transform directly.
+
+#include <cstdint>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/component.h"
+
+namespace engine {
+
+class PhysicsWorld;
+struct PhysicsRecord;
+
+// Axes the solver may not move or turn the body along (world axes). Moves and rotations requested
+// through MovePosition / MoveRotation are not restricted by them.
+enum class RigidBodyConstraints : int32_t {
+    None = 0,
+    FreezePositionX = 2,
+    FreezePositionY = 4,
+    FreezePositionZ = 8,
+    FreezeRotationX = 16,
+    FreezeRotationY = 32,
+    FreezeRotationZ = 64,
+    FreezePosition = 14,
+    FreezeRotation = 112,
+    FreezeAll = 126,
+};
+constexpr RigidBodyConstraints operator|(RigidBodyConstraints a, RigidBodyConstraints b) {
+    return static_cast<RigidBodyConstraints>(static_cast<int32_t>(a) | static_cast<int32_t>(b));
+}
+constexpr RigidBodyConstraints operator&(RigidBodyConstraints a, RigidBodyConstraints b) {
+    return static_cast<RigidBodyConstraints>(static_cast<int32_t>(a) & static_cast<int32_t>(b));
+}
+constexpr bool HasConstraint(RigidBodyConstraints set, RigidBodyConstraints flag) {
+    return (static_cast<int32_t>(set) & static_cast<int32_t>(flag)) == static_cast<int32_t>(flag);
+}
+
+// How AddForce and AddTorque apply their vector.
+enum class ForceMode : int32_t {
+    Force = 0,           // newtons, spread over the coming step; mass matters
+    Impulse = 1,         // newton-seconds, now; mass matters
+    VelocityChange = 2,  // metres per second, now; mass ignored
+    Acceleration = 5,    // metres per second squared, over the coming step; mass ignored
+};
+
+class RigidBody : public Component {
+    ENGINE_COMPONENT("RigidBody")
+public:
+    // (kg); at least 1e-4 is used.
+    float mass = 1.0f;
+    // Linear drag (1/s): each step the velocity is divided by (1 + drag * step).
+    float drag = 0.0f;
+    // Angular drag (1/s), applied the same way to the angular velocity.
+    float angularDrag = 0.05f;
+    bool useGravity = true;
+    // Moved only by MovePosition / MoveRotation and its transform; pushes dynamic bodies, is never pushed.
+    bool isKinematic = false;
+    RigidBodyConstraints constraints = RigidBodyConstraints::None;
+
+    ~RigidBody() override;
+
+    // World-space linear velocity (m/s). Setting it on a kinematic body does nothing.
+    glm::vec3 Velocity() const;
+    void SetVelocity(const glm::vec3& velocity);
+    // World-space angular velocity (rad/s).
+    glm::vec3 AngularVelocity() const;
+    void SetAngularVelocity(const glm::vec3& angularVelocity);
+
+    // The body's pose as the physics world last placed it (the object's world pose).
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+
+    // Requests the object's world position / rotation for the coming step; the last request of a step
+    // wins. A dynamic body is carried there and stops at static and kinematic colliders in its way (it
+    // keeps its velocity); a kinematic body goes there and pushes what it meets.
+    void MovePosition(const glm::vec3& position);
+    void MoveRotation(const glm::quat& rotation);
+
+    void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
+    void AddTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
+    // A force at a world point: turns the body as well as pushing it.
+    void AddForceAtPosition(const glm::vec3& force, const glm::vec3& position,
+                            ForceMode mode = ForceMode::Force);
+
+    // A body at rest for a while sleeps until something moves it.
+    bool IsSleeping() const;
+    void WakeUp();
+
+    void Reflect(FieldVisitor& visitor) override;
+    void OnActivated() override;
+    void OnDeactivated() override;
+
+private:
+    friend class PhysicsWorld;
+    friend struct PhysicsWorldAccess;
+
+    PhysicsWorld* world = nullptr;  // set while the world holds this body
+    PhysicsRecord* record = nullptr;
+    // Kept while the body is out of a world, and handed back when it joins again.
+    glm::vec3 storedVelocity{0.0f};
+    glm::vec3 storedAngularVelocity{0.0f};
+    // Requests for the coming step.
+    glm::vec3 pendingPosition{0.0f};
+    glm::quat pendingRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool hasPendingPosition = false;
+    bool hasPendingRotation = false;
+    bool didWarnNoWorld = false;
+};
+
+}  // namespace engine

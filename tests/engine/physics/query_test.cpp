@@ -1,0 +1,208 @@
+// Ray and sphere casts against the world: nearest hit, layer masks, triggers, bodies that moved.
+
+#include <btBulletDynamicsCommon.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "physics_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+class QueryTest : public PhysicsFixture {};
+
+TEST_F(QueryTest, RayHitsTheNearestOfTwoCollidersAndIgnoresLayersOutsideTheMask) {
+    GameObject& near = Object("Near", {0.0f, 0.0f, 5.0f}, kCharacter);
+    Box(near, {1.0f, 1.0f, 1.0f});
+    GameObject& far = Object("Far", {0.0f, 0.0f, 10.0f}, kObstacle);
+    Sphere(far, 1.0f);
+    RaycastHit hit;
+    const glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    ASSERT_TRUE(world->Raycast({0.0f, 0.0f, 0.0f}, forward, 100.0f,
+                               LayerMask::FromLayers({kCharacter, kObstacle}), hit));
+    EXPECT_EQ(hit.collider.Get(), near.GetComponent<BoxCollider>());
+    EXPECT_FLOAT_EQ(hit.distance, 4.5f);
+    EXPECT_EQ(hit.point, glm::vec3(0.0f, 0.0f, 4.5f));
+    EXPECT_EQ(hit.normal, glm::vec3(0.0f, 0.0f, -1.0f));
+
+    ASSERT_TRUE(
+        world->Raycast({0.0f, 0.0f, 0.0f}, forward * 7.0f, 100.0f, LayerMask::FromLayers({kObstacle}), hit));
+    EXPECT_EQ(hit.Object(), &far) << "the near one is on a layer outside the mask";
+    EXPECT_FLOAT_EQ(hit.distance, 9.0f);
+    EXPECT_FALSE(world->Raycast({0.0f, 0.0f, 0.0f}, forward, 8.5f, LayerMask::FromLayers({kObstacle}), hit))
+        << "beyond the ray's length";
+    EXPECT_FALSE(world->Raycast({0.0f, 0.0f, 0.0f}, forward, 100.0f, LayerMask::Nothing(), hit))
+        << "empty mask";
+    EXPECT_FALSE(world->Raycast({0.0f, 0.0f, 0.0f}, glm::vec3(0.0f), 100.0f, LayerMask::Everything(), hit));
+    EXPECT_FALSE(world->Raycast({0.0f, 0.0f, 0.0f}, forward, 0.0f, LayerMask::Everything(), hit));
+}
+
+TEST_F(QueryTest, LayerChangesCountAtOnce) {
+    GameObject& target = Object("Target", {0.0f, 0.0f, 5.0f}, kCharacter);
+    Box(target, {1.0f, 1.0f, 1.0f});
+    RaycastHit hit;
+    const LayerMask characters = LayerMask::FromNames(harness.GetRuntime().Project(), {"Character"});
+    EXPECT_TRUE(world->Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 10.0f, characters, hit));
+    target.SetLayer(kObstacle);
+    EXPECT_FALSE(world->Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 10.0f, characters, hit));
+}
+
+TEST_F(QueryTest, TriggersAndCollidersAroundTheOriginAreNotHit) {
+    GameObject& finish = Object("Finish", {0.0f, 0.0f, 3.0f}, kObstacle);
+    Box(finish, {4.0f, 4.0f, 1.0f}, true);
+    GameObject& self = Object("Self", {0.0f, 0.0f, 0.0f}, kObstacle);
+    auto* body = self.AddComponent<CapsuleCollider>();
+    body->height = 2.0f;
+    GameObject& wall = Object("Wall", {0.0f, 0.0f, 8.0f}, kObstacle);
+    Box(wall, {4.0f, 4.0f, 1.0f});
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast({0.0f, 0.5f, 0.0f}, {0.0f, 0.0f, 1.0f}, 20.0f, LayerMask::Everything(), hit));
+    EXPECT_EQ(hit.Object(), &wall);
+    ASSERT_TRUE(
+        world->SphereCast({0.0f, 0.5f, 0.0f}, 0.2f, {0.0f, 0.0f, 1.0f}, 20.0f, LayerMask::Everything(), hit));
+    EXPECT_EQ(hit.Object(), &wall) << "a probe cast from inside its own racer does not see the racer";
+    EXPECT_NEAR(hit.distance, 7.5f - 0.2f, 1e-5f);
+}
+
+// A sphere of radius 0.25 cast 1 unit: it reaches a box whose near face is 1 unit ahead (touching at 0.75)
+// and falls short of one whose near face is 2 units ahead (it would touch at 1.75).
+TEST_F(QueryTest, SphereCastFindsABoxOneUnitAheadAndMissesOneTwoUnitsAhead) {
+    constexpr float kRadius = 0.25f;
+    constexpr float kLength = 1.0f;
+    const LayerMask obstacles = LayerMask::FromLayers({kObstacle});
+    RaycastHit hit;
+    GameObject& box = Object("Box", {0.0f, 1.0f, 1.5f}, kObstacle);
+    Box(box, {1.0f, 1.0f, 1.0f});
+    ASSERT_TRUE(world->SphereCast({0.0f, 1.0f, 0.0f}, kRadius, {0.0f, 0.0f, 1.0f}, kLength, obstacles, hit));
+    EXPECT_EQ(hit.Object(), &box);
+    EXPECT_NEAR(hit.distance, 0.75f, 1e-6f);
+    EXPECT_NEAR(glm::distance(hit.point, glm::vec3(0.0f, 1.0f, 1.0f)), 0.0f, 1e-6f);
+    EXPECT_NEAR(glm::distance(hit.normal, glm::vec3(0.0f, 0.0f, -1.0f)), 0.0f, 1e-6f);
+
+    box.GetTransform().SetPosition({0.0f, 1.0f, 2.5f});
+    world->SyncTransforms();
+    EXPECT_FALSE(world->SphereCast({0.0f, 1.0f, 0.0f}, kRadius, {0.0f, 0.0f, 1.0f}, kLength, obstacles, hit));
+    EXPECT_TRUE(world->SphereCast({0.0f, 1.0f, 0.0f}, kRadius, {0.0f, 0.0f, 1.0f}, 1.75f, obstacles, hit))
+        << "a longer cast gets there";
+}
+
+TEST_F(QueryTest, CastsSeeBodiesWhereTheStepLeftThem) {
+    GameObject& ball = Object("Ball", {0.0f, 10.0f, 0.0f}, kCharacter);
+    Sphere(ball, 0.5f);
+    auto* body = ball.AddComponent<RigidBody>();
+    body->useGravity = false;
+    body->SetVelocity({0.0f, 0.0f, 25.0f});  // half a unit per step
+    const LayerMask characters = LayerMask::FromLayers({kCharacter});
+    for (int i = 1; i <= 20; ++i) {
+        Steps(1);
+        RaycastHit hit;
+        const float z = ball.GetTransform().Position().z;
+        ASSERT_TRUE(world->Raycast({5.0f, 10.0f, z}, {-1.0f, 0.0f, 0.0f}, 10.0f, characters, hit))
+            << "step " << i;
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+    }
+}
+
+TEST_F(QueryTest, ScaledAndRotatedCollidersAreHitWhereTheyAre) {
+    GameObject& slab = Object("Slab", {0.0f, 0.0f, 0.0f}, kObstacle);
+    slab.GetTransform().SetLocalScale({4.0f, 1.0f, 1.0f});
+    slab.GetTransform().SetEulerAngles({0.0f, 90.0f, 0.0f});  // its long side now along z
+    auto* box = &Box(slab, {1.0f, 1.0f, 1.0f});
+    box->center = {0.25f, 0.0f, 0.0f};  // a unit towards -z after scale and turn: z from -3 to 1
+    GameObject& pill = Object("Pill", {10.0f, 0.0f, 0.0f}, kObstacle);
+    pill.GetTransform().SetLocalScale({2.0f, 3.0f, 1.0f});
+    auto* capsule = pill.AddComponent<CapsuleCollider>();
+    capsule->radius = 0.5f;  // 1.0 after the larger cross scale
+    capsule->height = 2.0f;  // 6.0 along y
+    RaycastHit hit;
+    ASSERT_TRUE(
+        world->Raycast({0.0f, 0.0f, 10.0f}, {0.0f, 0.0f, -1.0f}, 20.0f, LayerMask::Everything(), hit));
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-5f);
+    ASSERT_TRUE(
+        world->Raycast({10.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, LayerMask::Everything(), hit));
+    EXPECT_NEAR(hit.distance, 7.0f, 1e-5f) << "the cap's top at y = 3";
+    ASSERT_TRUE(
+        world->Raycast({13.0f, 2.0f, 0.0f}, {-1.0f, 0.0f, 0.0f}, 20.0f, LayerMask::Everything(), hit));
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-5f) << "the side at radius 1";
+}
+
+TEST_F(QueryTest, AFanOfRaysIsCutByTheNearestObstacleOfEachRay) {
+    // The vision cone's case: 120 rays of length 50 from one point, a wall across half of them.
+    GameObject& wall = Object("Wall", {5.0f, 1.0f, 10.0f}, kObstacle);
+    Box(wall, {10.0f, 4.0f, 1.0f});  // covers x from 0 to 10 at z = 9.5
+    int cut = 0;
+    int open = 0;
+    for (int i = 0; i < 120; ++i) {
+        const float angle = glm::radians(static_cast<float>(i) / 119.0f * 120.0f - 60.0f);
+        const glm::vec3 direction{std::sin(angle), 0.0f, std::cos(angle)};
+        RaycastHit hit;
+        const bool isHit =
+            world->Raycast({0.0f, 1.0f, 0.0f}, direction, 50.0f, LayerMask::FromLayers({kObstacle}), hit);
+        const bool shouldHit = direction.x >= 0.0f && direction.x / direction.z * 9.5f <= 10.0f;
+        ASSERT_EQ(isHit, shouldHit) << "ray " << i;
+        if (isHit) {
+            ++cut;
+            EXPECT_NEAR(hit.distance, 9.5f / direction.z, 1e-4f) << "ray " << i;
+        } else {
+            ++open;
+        }
+    }
+    EXPECT_GT(cut, 20);
+    EXPECT_GT(open, 20);
+}
+
+TEST_F(QueryTest, NewCollidersAreSeenAtOnceAndRemovedOnesAtOnceGone) {
+    RaycastHit hit;
+    GameObject& post = Object("Post", {0.0f, 0.0f, 3.0f});
+    auto& box = Box(post, {1.0f, 1.0f, 1.0f});
+    EXPECT_TRUE(world->Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 10.0f, LayerMask::Everything(), hit));
+    box.SetEnabled(false);
+    EXPECT_FALSE(world->Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 10.0f, LayerMask::Everything(), hit));
+    box.SetEnabled(true);
+    harness.GetScene().DestroyImmediate(&post);
+    EXPECT_FALSE(world->Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 10.0f, LayerMask::Everything(), hit));
+    EXPECT_EQ(world->CollisionObjectCount(), 0);
+}
+
+TEST_F(QueryTest, ClearingTheSceneLeavesACleanWorld) {
+    Ground();
+    GameObject& finish = Object("Finish", {0.0f, 1.0f, 0.0f});
+    Box(finish, {2.0f, 2.0f, 2.0f}, true);
+    GameObject& racer = Object("Racer", {0.0f, 0.0f, 0.0f}, kCharacter);
+    Racer(racer);
+    Steps(3);
+    EXPECT_EQ(world->TriggerContactCount(), 1)
+        << "the racer in the finish box (the static ground reports none)";
+    harness.GetRuntime().RequestSceneReload();
+    Steps(1);
+    EXPECT_EQ(world->CollisionObjectCount(), 0);
+    EXPECT_EQ(world->TriggerContactCount(), 0);
+    EXPECT_EQ(world->BulletWorld().getDispatcher()->getNumManifolds(), 0);
+    GameObject& again = Object("Again", {0.0f, 5.0f, 0.0f});
+    Sphere(again, 0.5f);
+    again.AddComponent<RigidBody>();
+    Steps(10);
+    EXPECT_LT(again.GetTransform().Position().y, 5.0f) << "and a working one";
+}
+
+TEST(LayerMaskTest, BuiltFromNumbersAndNames) {
+    Harness harness;
+    LogCapture log;
+    const ProjectSettings& project = harness.GetRuntime().Project();
+    EXPECT_EQ(LayerMask::FromNames(project, {"Character", "Ground"}).Bits(), (1u << 10) | (1u << 12));
+    EXPECT_EQ(LayerMask::FromNames({"Obstacle"}).Bits(), 1u << 11) << "through the running game's settings";
+    EXPECT_EQ(LayerMask::FromLayers({0, 31}).Bits(), 1u | (1u << 31));
+    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(LayerMask::FromNames(project, {"Nowhere", "Water"}).Bits(), 1u << 4);
+    EXPECT_EQ(LayerMask::FromLayers({32, -1, 3}).Bits(), 1u << 3);
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{"Layer 'Nowhere' is not defined in the project settings",
+                                        "Layer 32 is outside 0 to 31; left out of the mask",
+                                        "Layer -1 is outside 0 to 31; left out of the mask"}));
+    EXPECT_TRUE(LayerMask::FromLayers({5}).Contains(5));
+    EXPECT_FALSE(LayerMask::FromLayers({5}).Contains(4));
+    EXPECT_TRUE(LayerMask().IsEmpty());
+}
+
+}  // namespace
+}  // namespace engine::testing

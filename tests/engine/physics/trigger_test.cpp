@@ -1,0 +1,141 @@
+// Trigger contacts in the real Bullet world: once per new contact, to both objects, again only after
+// leaving; switching a collider off ends its contacts.
+
+#include <gtest/gtest.h>
+
+#include "physics_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+// Switches its own trigger off at its first contact, as a racer does at the finish.
+class SwitchOff : public Component {
+    ENGINE_COMPONENT("TestSwitchOff")
+public:
+    Collider* own = nullptr;
+    void OnTriggerContact(Component&) override { own->SetEnabled(false); }
+};
+
+class TriggerTest : public PhysicsFixture {
+protected:
+    ContactRecorder* zoneLog = nullptr;
+    ContactRecorder* runnerLog = nullptr;
+    RigidBody* runner = nullptr;
+    BoxCollider* zone = nullptr;
+
+    // A static trigger box 2 units wide at z = 5, and a ball body that starts at z = 0.
+    void SetUp() override {
+        GameObject& finish = Object("Finish", {0.0f, 0.0f, 5.0f});
+        zone = &Box(finish, {2.0f, 2.0f, 2.0f}, true);
+        zoneLog = finish.AddComponent<ContactRecorder>();
+        GameObject& ball = Object("Runner", {0.0f, 0.0f, 0.0f});
+        Sphere(ball, 0.5f);
+        runner = ball.AddComponent<RigidBody>();
+        runner->useGravity = false;
+        runnerLog = ball.AddComponent<ContactRecorder>();
+    }
+
+    float RunnerZ() const { return runner->Position().z; }
+};
+
+TEST_F(TriggerTest, OncePerNewContactOnBothSidesAndAgainOnlyAfterLeaving) {
+    runner->SetVelocity({0.0f, 0.0f, 2.0f});
+    while (RunnerZ() < 3.45f)
+        Steps(1);
+    EXPECT_TRUE(zoneLog->contacts.empty()) << "not touching yet";
+    while (zoneLog->contacts.empty() && RunnerZ() < 4.0f)
+        Steps(1);
+    EXPECT_NEAR(RunnerZ(), 3.5f, 0.1f) << "reported within a step of the ball's front reaching the zone";
+    EXPECT_EQ(zoneLog->contacts, (std::vector<std::string>{"Runner/SphereCollider"}));
+    EXPECT_EQ(runnerLog->contacts, (std::vector<std::string>{"Finish/BoxCollider"}));
+    EXPECT_EQ(world->TriggerContactCount(), 1);
+
+    Steps(90);  // all the way through
+    EXPECT_GT(RunnerZ(), 6.6f);
+    EXPECT_EQ(zoneLog->contacts.size(), 1u) << "no repeats while inside";
+    EXPECT_EQ(runnerLog->contacts.size(), 1u);
+    EXPECT_EQ(world->TriggerContactCount(), 0);
+
+    runner->SetVelocity({0.0f, 0.0f, -2.0f});
+    Steps(40);
+    EXPECT_EQ(zoneLog->contacts.size(), 2u) << "coming back in is a new contact";
+    EXPECT_EQ(runnerLog->contacts.size(), 2u);
+}
+
+TEST_F(TriggerTest, SwitchingAColliderOffEndsItsContacts) {
+    runner->GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
+    Steps(2);
+    ASSERT_EQ(zoneLog->contacts.size(), 1u);
+    zone->SetEnabled(false);
+    EXPECT_EQ(world->TriggerContactCount(), 0);
+    Steps(5);
+    EXPECT_EQ(zoneLog->contacts.size(), 1u);
+    zone->SetEnabled(true);
+    Steps(1);
+    EXPECT_EQ(zoneLog->contacts.size(), 2u) << "on again, it is a new contact";
+    EXPECT_EQ(runnerLog->contacts.size(), 2u);
+
+    // Deactivating the object does the same.
+    runner->GetGameObject().SetActive(false);
+    Steps(3);
+    runner->GetGameObject().SetActive(true);
+    Steps(1);
+    EXPECT_EQ(zoneLog->contacts.size(), 3u);
+}
+
+TEST_F(TriggerTest, AHandlerSwitchingItsTriggerOffStopsTheOtherHalf) {
+    // The zone's collider is older, so the zone's half of a contact comes first; it switches the zone off.
+    zoneLog->SetEnabled(false);
+    zone->GetGameObject().AddComponent<SwitchOff>()->own = zone;
+    runner->GetTransform().SetPosition({0.0f, 0.0f, 3.7f});
+    Steps(2);
+    EXPECT_FALSE(zone->Enabled());
+    EXPECT_TRUE(runnerLog->contacts.empty()) << "the contact ended before the runner's half";
+    EXPECT_EQ(world->TriggerContactCount(), 0);
+}
+
+TEST_F(TriggerTest, StaticThingsNeverReportAndNeitherDoesABodyWithItsOwnTrigger) {
+    GameObject& post = Object("Post", {0.0f, 0.0f, 5.0f});
+    Box(post, {0.5f, 0.5f, 0.5f});
+    auto* postLog = post.AddComponent<ContactRecorder>();
+    GameObject& ball = runner->GetGameObject();
+    Sphere(ball, 1.0f, true);  // the runner's own trigger, around its own collider
+    Steps(5);
+    EXPECT_TRUE(postLog->contacts.empty()) << "a static collider inside a static trigger";
+    EXPECT_TRUE(runnerLog->contacts.empty()) << "a body's trigger does not meet its own collider";
+    EXPECT_TRUE(zoneLog->contacts.empty());
+}
+
+TEST_F(TriggerTest, BodyTriggerMeetsStaticSolidsAndOtherTriggers) {
+    // A racer-like setup: the runner carries a trigger and meets a static box (a pushable at rest).
+    GameObject& ball = runner->GetGameObject();
+    Sphere(ball, 1.0f, true);
+    GameObject& crate = Object("Crate", {3.0f, 0.0f, 0.0f});
+    Box(crate, {1.0f, 1.0f, 1.0f});
+    auto* crateLog = crate.AddComponent<ContactRecorder>();
+    runner->SetVelocity({1.0f, 0.0f, 0.0f});
+    Steps(150);
+    EXPECT_EQ(crateLog->contacts, (std::vector<std::string>{"Runner/SphereCollider"}));
+    EXPECT_EQ(runnerLog->contacts, (std::vector<std::string>{"Crate/BoxCollider"}));
+    EXPECT_GT(runner->Position().x, 0.8f);
+    EXPECT_LT(runner->Position().x, 2.0f + 1e-3f) << "the solid sphere stopped at the crate";
+}
+
+TEST_F(TriggerTest, ContactNamesTheChildColliderOfACompoundBody) {
+    GameObject& ball = runner->GetGameObject();
+    auto* nose = ball.AddComponent<BoxCollider>();  // a second solid, ahead of the sphere
+    nose->center = {0.0f, 0.0f, 1.0f};
+    nose->size = {0.2f, 0.2f, 0.6f};
+    runner->SetVelocity({0.0f, 0.0f, 1.0f});
+    while (zoneLog->contacts.empty() && RunnerZ() < 4.0f)
+        Steps(1);
+    EXPECT_EQ(zoneLog->contacts, (std::vector<std::string>{"Runner/BoxCollider"}))
+        << "the nose arrives first";
+    EXPECT_NEAR(RunnerZ(), 2.7f, 0.05f);
+    while (zoneLog->contacts.size() < 2 && RunnerZ() < 5.0f)
+        Steps(1);
+    EXPECT_EQ(zoneLog->contacts.back(), "Runner/SphereCollider") << "then the sphere, a contact of its own";
+}
+
+}  // namespace
+}  // namespace engine::testing
