@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/engine_setup.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
@@ -14,6 +15,8 @@ int RunHeadless(const HeadlessRun& run) {
     options.dataDirectory = run.dataDirectory;
     options.seed = run.seed;
     engine::Runtime runtime(options);
+    RegisterAllComponents(runtime.Components());
+    InstallSystems(runtime);
     if (!runtime.LoadScene(run.scene)) return 1;
     for (int64_t frame = 0; frame < run.frames; ++frame) runtime.Frame();
     engine::Log::Info("Ran " + std::to_string(engine::Time::FrameCount()) + " frames (" +
