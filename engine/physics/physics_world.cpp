@@ -52,13 +52,8 @@ struct ComposedPose {
     bool isSheared = false;
 };
 
-// World pose by composing local poses up the chain: the same values Transform computes, without building
-// matrices, as long as no ancestor's matrix is sheared.
-ComposedPose Compose(const Transform& transform) {
-    const Transform* parent = transform.Parent();
-    if (parent == nullptr)
-        return {{transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()}, false};
-    const ComposedPose above = Compose(*parent);
+// The pose of `transform` under a parent whose world pose is `above`.
+ComposedPose Below(const ComposedPose& above, const Transform& transform) {
     ComposedPose result;
     result.pose.position =
         above.isSheared
@@ -71,22 +66,33 @@ ComposedPose Compose(const Transform& transform) {
     return result;
 }
 
-void WriteWorldPose(Transform& transform, const glm::vec3& position, const glm::quat& rotation) {
+// World pose by composing local poses up the chain: the same values Transform computes, without building
+// matrices, as long as no ancestor's matrix is sheared.
+ComposedPose Compose(const Transform& transform) {
+    const Transform* parent = transform.Parent();
+    if (parent == nullptr)
+        return {{transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()}, false};
+    return Below(Compose(*parent), transform);
+}
+
+// Sets a transform's world pose and returns its pose as Compose reads it back.
+Pose WriteWorldPose(Transform& transform, const glm::vec3& position, const glm::quat& rotation) {
     const Transform* parent = transform.Parent();
     if (parent == nullptr) {
         transform.SetLocalPosition(position);
         transform.SetLocalRotation(rotation);
-        return;
+        return {transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
     }
     const ComposedPose above = Compose(*parent);
     const glm::vec3& s = above.pose.scale;
     if (above.isSheared || std::abs(s.x) < 1e-12f || std::abs(s.y) < 1e-12f || std::abs(s.z) < 1e-12f) {
         transform.SetPositionAndRotation(position, rotation);
-        return;
+    } else {
+        const glm::quat inverse = glm::inverse(above.pose.rotation);
+        transform.SetLocalPosition((inverse * (position - above.pose.position)) / s);
+        transform.SetLocalRotation(inverse * rotation);
     }
-    const glm::quat inverse = glm::inverse(above.pose.rotation);
-    transform.SetLocalPosition((inverse * (position - above.pose.position)) / s);
-    transform.SetLocalRotation(inverse * rotation);
+    return Below(above, transform).pose;
 }
 
 btTransform ProxyTransform(const Pose& pose, const glm::vec3& offset) {
@@ -330,6 +336,7 @@ struct PhysicsWorld::Impl {
         }
         record.proxies.clear();
         record.bodyProxy = nullptr;
+        record.hasBodyTriggers = false;
     }
 
     void Build(PhysicsRecord& record) {
@@ -408,15 +415,40 @@ struct PhysicsWorld::Impl {
             // addRigidBody hands out the world's gravity; this body keeps its own.
             ApplyGravity(record);
         } else {
-            for (Collider* collider : solids)
+            for (Collider* collider : solids) {
                 AddSingle(record, pose, makePart(collider), ProxyKind::StaticSolid);
+            }
+            WarnIfUnderABody(record);
         }
         for (Collider* collider : triggers) {
             AddSingle(record, pose, makePart(collider),
                       record.body != nullptr ? ProxyKind::BodyTrigger : ProxyKind::StaticTrigger);
         }
+        record.hasBodyTriggers = record.body != nullptr && !triggers.empty();
         if (record.bodyProxy != nullptr)
             FollowBody(record);
+    }
+
+    // A body takes only its own object's colliders; one on a child of a body stays behind, static, which
+    // is never what was meant.
+    static void WarnIfUnderABody(const PhysicsRecord& record) {
+        const RigidBody* body = nullptr;
+        for (const Transform* above = record.object->GetTransform().Parent();
+             above != nullptr && body == nullptr; above = above->Parent()) {
+            const RigidBody* found = above->GetGameObject().GetComponent<RigidBody>();
+            if (found != nullptr && found->IsActiveAndEnabled())
+                body = found;
+        }
+        if (body == nullptr)
+            return;
+        for (Collider* collider : record.colliders) {
+            if (collider->didWarnUnderBody)
+                continue;
+            collider->didWarnUnderBody = true;
+            Log::Error(std::string(collider->TypeName()) + " on '" + record.object->Path() +
+                       "' is static: it is not on the object of the RigidBody of '" +
+                       body->GetGameObject().Path() + "', and a body takes only its own object's colliders");
+        }
     }
 
     void AddSingle(PhysicsRecord& record, const Pose& pose, ShapePart part, ProxyKind kind) {
@@ -492,6 +524,8 @@ struct PhysicsWorld::Impl {
 
     // Puts a body's triggers where the body is now.
     void FollowBody(PhysicsRecord& record) {
+        if (!record.hasBodyTriggers)
+            return;
         const btTransform& body = record.bodyProxy->object->getWorldTransform();
         const glm::quat rotation = ToGlm(body.getRotation());
         const Pose pose{ToGlm(body.getOrigin()) - rotation * record.bodyProxy->offset, rotation,
@@ -516,9 +550,32 @@ struct PhysicsWorld::Impl {
                 body.setInterpolationLinearVelocity(body.getLinearVelocity());
                 body.setInterpolationAngularVelocity(body.getAngularVelocity());
                 body.activate();
+                world.updateSingleAabb(proxy->object.get());
+                continue;
             }
+            const btBroadphaseProxy* handle = proxy->object->getBroadphaseHandle();
+            btVector3 low = handle->m_aabbMin;
+            btVector3 high = handle->m_aabbMax;
             world.updateSingleAabb(proxy->object.get());
+            // Bodies resting on or against it would sleep on in the air: wake those near where it was and is.
+            low.setMin(handle->m_aabbMin);
+            high.setMax(handle->m_aabbMax);
+            WakeBodiesIn(low, high);
         }
+    }
+
+    void WakeBodiesIn(const btVector3& low, const btVector3& high) {
+        struct Waker final : btBroadphaseAabbCallback {
+            bool process(const btBroadphaseProxy* proxy) override {
+                auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+                if (auto* body = btRigidBody::upcast(object);
+                    body != nullptr && !body->isStaticOrKinematicObject()) {
+                    body->activate();
+                }
+                return true;
+            }
+        } waker;
+        broadphase.aabbTest(low, high, waker);
     }
 
     void Sync(PhysicsRecord& record) {
@@ -559,33 +616,43 @@ struct PhysicsWorld::Impl {
             Sync(*record);
     }
 
-    // Contacts of the bodies about to move with static and kinematic colliders, measured now.
+    // Contacts of the bodies about to move with static and kinematic colliders, measured now; only those
+    // the move heads into matter (a racer's ground contact does not, for a level move).
     void GatherBlockingContacts() {
         const int count = dispatcher.getNumManifolds();
         for (int i = 0; i < count; ++i) {
-            btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
             if (manifold->getNumContacts() == 0)
                 continue;
-            Proxy* first = ProxyOf(manifold->getBody0());
-            Proxy* second = ProxyOf(manifold->getBody1());
+            const Proxy* first = ProxyOf(manifold->getBody0());
+            const Proxy* second = ProxyOf(manifold->getBody1());
             if (first == nullptr || second == nullptr)
                 continue;
             for (int side = 0; side < 2; ++side) {
-                Proxy* self = side == 0 ? first : second;
+                const Proxy* self = side == 0 ? first : second;
                 const Proxy* other = side == 0 ? second : first;
-                if (self->kind != ProxyKind::DynamicSolid)
+                if (self->kind != ProxyKind::DynamicSolid || !self->record->isMoving)
                     continue;
                 if (other->kind != ProxyKind::StaticSolid && other->kind != ProxyKind::KinematicSolid)
                     continue;
-                const RigidBody* body = self->record->body;
-                if (body == nullptr || !(body->hasPendingPosition || body->hasPendingRotation))
-                    continue;
-                manifold->refreshContactPoints(manifold->getBody0()->getWorldTransform(),
-                                               manifold->getBody1()->getWorldTransform());
+                const btVector3& move = self->record->move;
+                const btTransform& a = manifold->getBody0()->getWorldTransform();
+                const btTransform& b = manifold->getBody1()->getWorldTransform();
+                const float threshold = manifold->getContactBreakingThreshold();
                 for (int p = 0; p < manifold->getNumContacts(); ++p) {
                     const btManifoldPoint& point = manifold->getContactPoint(p);
                     const btVector3 normal = side == 0 ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
-                    self->record->blocking.push_back({normal, point.getDistance()});
+                    if (move.dot(normal) >= 0.0f)
+                        continue;
+                    // The gap as the two are placed now (Bullet measured it where the last step began); a
+                    // point that slid off sideways since is dropped, as Bullet's own refresh would.
+                    const btVector3 onA = a(point.m_localPointA);
+                    const btVector3 onB = b(point.m_localPointB);
+                    const float gap = (onA - onB).dot(point.m_normalWorldOnB);
+                    const btVector3 drift = onB - (onA - point.m_normalWorldOnB * gap);
+                    if (drift.length2() > threshold * threshold)
+                        continue;
+                    self->record->blocking.push_back({normal, gap});
                 }
             }
         }
@@ -614,8 +681,23 @@ struct PhysicsWorld::Impl {
             RigidBody& body = *record->body;
             if (!body.hasPendingPosition && !body.hasPendingRotation)
                 continue;
-            moving.push_back(record.get());
+            btRigidBody& raw = BulletBody(*record);
+            const btTransform& current = raw.getWorldTransform();
+            const btVector3 offset = ToBullet(record->bodyProxy->offset);
+            if (body.hasPendingRotation) {
+                record->moveBasis.setRotation(ToBullet(glm::normalize(body.pendingRotation)));
+            } else {
+                record->moveBasis = current.getBasis();
+            }
+            const btVector3 position = body.hasPendingPosition
+                                           ? ToBullet(body.pendingPosition)
+                                           : current.getOrigin() - current.getBasis() * offset;
+            record->move = position + record->moveBasis * offset - current.getOrigin();
+            record->isMoving = true;
             record->blocking.clear();
+            body.hasPendingPosition = false;
+            body.hasPendingRotation = false;
+            moving.push_back(record.get());
             hasDynamicMove = hasDynamicMove || record->bodyProxy->kind == ProxyKind::DynamicSolid;
         }
         if (moving.empty())
@@ -623,27 +705,17 @@ struct PhysicsWorld::Impl {
         if (hasDynamicMove)
             GatherBlockingContacts();
         for (PhysicsRecord* record : moving) {
-            RigidBody& body = *record->body;
             btRigidBody& raw = BulletBody(*record);
-            const btTransform& current = raw.getWorldTransform();
-            const glm::quat currentRotation = ToGlm(current.getRotation());
-            const glm::quat rotation =
-                body.hasPendingRotation ? glm::normalize(body.pendingRotation) : currentRotation;
-            const glm::vec3 offset = record->bodyProxy->offset;
-            const glm::vec3 position = body.hasPendingPosition
-                                           ? body.pendingPosition
-                                           : ToGlm(current.getOrigin()) - currentRotation * offset;
-            const btVector3 target = ToBullet(position + rotation * offset);
-            btVector3 origin = target;
+            btVector3 move = record->move;
             if (record->bodyProxy->kind == ProxyKind::DynamicSolid) {
-                const btVector3 move = Clip(target - current.getOrigin(), record->blocking);
-                origin = move.length2() > kStill * kStill ? current.getOrigin() + move : current.getOrigin();
+                move = Clip(move, record->blocking);
+                if (move.length2() < kStill * kStill)
+                    move.setZero();
             }
             // A kinematic body's velocity for this step follows from this jump (Bullet's kinematic state).
-            raw.setWorldTransform(btTransform(ToBullet(rotation), origin));
+            raw.setWorldTransform(btTransform(record->moveBasis, raw.getWorldTransform().getOrigin() + move));
             raw.activate();
-            body.hasPendingPosition = false;
-            body.hasPendingRotation = false;
+            record->isMoving = false;
             record->blocking.clear();
         }
     }
@@ -672,12 +744,11 @@ struct PhysicsWorld::Impl {
             if (!raw.isActive())
                 continue;
             const btTransform& placed = raw.getWorldTransform();
-            const glm::quat rotation = ToGlm(placed.getRotation());
-            const glm::vec3 position = ToGlm(placed.getOrigin()) - rotation * record->bodyProxy->offset;
-            Transform& transform = record->object->GetTransform();
-            WriteWorldPose(transform, position, rotation);
+            const glm::vec3 position =
+                ToGlm(placed.getOrigin() - placed.getBasis() * ToBullet(record->bodyProxy->offset));
             // What the transform holds now, so the next sync sees no move of its own.
-            record->pose = Compose(transform).pose;
+            record->pose =
+                WriteWorldPose(record->object->GetTransform(), position, ToGlm(placed.getRotation()));
             // Bullet bounded the body where the step began; queries want where it ended.
             if (!raw.isKinematicObject())
                 world.updateSingleAabb(&raw);

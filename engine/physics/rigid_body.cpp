@@ -82,7 +82,7 @@ glm::vec3 RigidBody::Position() const {
     if (live == nullptr)
         return GetTransform().Position();
     const btTransform& placed = live->getWorldTransform();
-    return ToGlm(placed.getOrigin()) - ToGlm(placed.getRotation()) * PhysicsWorldAccess::Offset(*this);
+    return ToGlm(placed.getOrigin() - placed.getBasis() * ToBullet(PhysicsWorldAccess::Offset(*this)));
 }
 
 glm::quat RigidBody::Rotation() const {

@@ -74,6 +74,7 @@ struct PhysicsRecord {
     std::vector<Collider*> colliders;  // active colliders, in the order they came
     std::vector<std::unique_ptr<detail::Proxy>> proxies;
     detail::Proxy* bodyProxy = nullptr;
+    bool hasBodyTriggers = false;
     bool isDirty = false;
     detail::Pose pose;  // as last synced
     // Body fields as applied to Bullet.
@@ -81,7 +82,11 @@ struct PhysicsRecord {
     bool appliedGravity = true;
     RigidBodyConstraints appliedConstraints = RigidBodyConstraints::None;
     glm::vec3 appliedGravityVector{0.0f};
-    std::vector<detail::BlockingContact> blocking;  // this step's, while a move is pending
+    // This step's move request, while it is being applied.
+    bool isMoving = false;
+    btVector3 move{0, 0, 0};  // of the Bullet body's frame (m)
+    btMatrix3x3 moveBasis = btMatrix3x3::getIdentity();
+    std::vector<detail::BlockingContact> blocking;
 };
 
 }  // namespace engine

@@ -276,6 +276,20 @@ TEST_F(BodyTest, StaticCollidersFollowTheirTransform) {
     EXPECT_NEAR(hit.distance, 2.0f, 1e-5f) << "moved and scaled";
 }
 
+TEST_F(BodyTest, MovingAStaticColliderWakesTheBodiesOnIt) {
+    GameObject& shelf = Object("Shelf", {0.0f, 2.0f, 0.0f});
+    Box(shelf, {2.0f, 0.2f, 2.0f});
+    GameObject& crate = Object("Crate", {0.0f, 2.6f, 0.0f});
+    Box(crate, {1.0f, 1.0f, 1.0f});
+    auto* body = crate.AddComponent<RigidBody>();
+    Steps(200);
+    ASSERT_TRUE(body->IsSleeping()) << "at rest long enough to sleep";
+    const float resting = crate.GetTransform().Position().y;
+    shelf.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+    Steps(60);
+    EXPECT_LT(crate.GetTransform().Position().y, resting - 1.0f) << "it falls after the shelf";
+}
+
 TEST_F(BodyTest, BodyTeleportedByItsTransformGoesThere) {
     GameObject& racer = Object("Racer", {0.0f, 5.0f, 0.0f}, kCharacter);
     RigidBody& body = Racer(racer);
@@ -345,6 +359,20 @@ TEST_F(BodyTest, WithoutAWorldMovesSetTheTransformAndOneErrorLineSaysWhy) {
     EXPECT_EQ(object.GetTransform().Position(), glm::vec3(1.0f, 2.0f, 3.0f));
     body->AddForce({1.0f, 0.0f, 0.0f}, ForceMode::Impulse);
     EXPECT_EQ(body->Velocity(), glm::vec3(0.0f));
+}
+
+TEST_F(BodyTest, ACollidersOnAChildOfABodyStaysStaticAndOneLineSaysSo) {
+    LogCapture log;
+    GameObject& racer = Object("Racer", {0.0f, 0.0f, 0.0f});
+    Racer(racer).useGravity = false;
+    GameObject& child = harness.GetScene().CreateObject("Trigger", &racer.GetTransform());
+    Sphere(child, 0.6f, true);
+    Steps(3);
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{"SphereCollider on 'Racer/Trigger' is static: it is not on the "
+                                        "object of the RigidBody of 'Racer', and a body takes only its "
+                                        "own object's colliders"}));
+    EXPECT_EQ(child.GetComponent<SphereCollider>()->AttachedBody(), nullptr);
 }
 
 TEST_F(BodyTest, ASecondBodyOnOneObjectIsRefused) {

@@ -16,6 +16,24 @@ public:
     void OnTriggerContact(Component&) override { own->SetEnabled(false); }
 };
 
+// Gives what it touches a body, as a racer does to the pushable it starts pushing.
+class Attacher : public Component {
+    ENGINE_COMPONENT("TestAttacher")
+public:
+    void OnTriggerContact(Component& other) override {
+        GameObject& object = other.GetGameObject();
+        if (object.GetComponent<RigidBody>() == nullptr)
+            object.AddComponent<RigidBody>()->useGravity = false;
+    }
+};
+
+// Destroys what it touches at once.
+class Destroyer : public Component {
+    ENGINE_COMPONENT("TestDestroyer")
+public:
+    void OnTriggerContact(Component& other) override { GetScene().DestroyImmediate(&other.GetGameObject()); }
+};
+
 class TriggerTest : public PhysicsFixture {
 protected:
     ContactRecorder* zoneLog = nullptr;
@@ -135,6 +153,38 @@ TEST_F(TriggerTest, ContactNamesTheChildColliderOfACompoundBody) {
     while (zoneLog->contacts.size() < 2 && RunnerZ() < 5.0f)
         Steps(1);
     EXPECT_EQ(zoneLog->contacts.back(), "Runner/SphereCollider") << "then the sphere, a contact of its own";
+}
+
+TEST_F(TriggerTest, AHandlerGivingTheOtherSideABodyDoesNotStartTheContactAgain) {
+    GameObject& ball = runner->GetGameObject();
+    Sphere(ball, 1.0f, true);
+    ball.AddComponent<Attacher>();
+    GameObject& crate = Object("Crate", {1.2f, 0.0f, 0.0f});
+    Box(crate, {1.0f, 1.0f, 1.0f});
+    auto* crateLog = crate.AddComponent<ContactRecorder>();
+    Steps(1);
+    ASSERT_NE(crate.GetComponent<RigidBody>(), nullptr) << "attached during the contact";
+    Steps(10);
+    EXPECT_EQ(crateLog->contacts.size(), 1u) << "the contact went on through the rebuild";
+    EXPECT_EQ(world->TriggerContactCount(), 1);
+}
+
+TEST_F(TriggerTest, AHandlerDestroyingWhatItTouchesIsSafe) {
+    GameObject& ball = runner->GetGameObject();
+    Sphere(ball, 1.0f, true);
+    ball.AddComponent<Destroyer>();
+    for (int i = 0; i < 3; ++i) {
+        GameObject& crate =
+            Object("Crate" + std::to_string(i), {1.0f, 0.0f, -0.6f + 0.6f * static_cast<float>(i)});
+        Box(crate, {0.5f, 0.5f, 0.5f});
+        crate.AddComponent<ContactRecorder>();
+    }
+    Steps(1);
+    EXPECT_EQ(harness.GetScene().Find("Crate0"), nullptr);
+    EXPECT_EQ(harness.GetScene().Find("Crate2"), nullptr);
+    Steps(5);
+    EXPECT_EQ(world->TriggerContactCount(), 0);
+    EXPECT_EQ(world->CollisionObjectCount(), 3) << "the zone, the ball and its trigger";
 }
 
 }  // namespace
