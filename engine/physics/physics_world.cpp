@@ -1092,6 +1092,15 @@ void PhysicsWorld::Remove(RigidBody& body) {
     impl->MarkDirty(record);
 }
 
+void PhysicsWorld::SyncBody(RigidBody& body) {
+    if (body.world != this || body.record == nullptr)
+        return;
+    impl->EnsureBuilt(*body.record);
+    impl->Sync(*body.record);
+    if (body.record->bodyProxy != nullptr)
+        impl->FollowBody(*body.record);
+}
+
 btRigidBody* PhysicsWorld::LiveBody(RigidBody& body) {
     if (body.world != this || body.record == nullptr)
         return nullptr;

@@ -8,16 +8,19 @@
 //   2. move requests are applied, then drag; 3. Bullet steps once by the fixed step, without sub-steps;
 //   4. bodies write their poses back; 5. new trigger contacts are delivered, in a fixed order, to both
 //      objects (GameObject::SendTriggerContact with the other side's collider).
+// A body at rest for 2 s sleeps until something touches, moves or pushes it; moving a static collider wakes
+// the bodies around it.
 // A trigger contact needs a body on at least one side (a trigger of a body, or a body's collider
 // touching a static trigger); two static colliders never report one. Each pair of colliders is one
 // contact: reported when it begins, again only after it has ended.
 //
 // Queries see the world as the last step, or the last SyncTransforms, left it, plus colliders and bodies
-// added since. They never hit triggers (finish lines, vision volumes and pick-up zones do not block rays),
-// nor a collider that contains the ray's origin or that the cast sphere overlaps where it starts (so a
-// probe cast from inside its own racer does not see the racer). A zero direction, a length of 0 or less,
-// a negative radius or an empty mask finds nothing. Same inputs, same results: the world is
-// deterministic.
+// added or switched off since, and layers as they are now. They test boxes, spheres and capsules exactly
+// (no Bullet convex casts), nearest first through Bullet's broadphase tree. They never hit triggers (finish
+// lines, vision volumes and pick-up zones do not block rays), nor a collider that contains the ray's origin
+// or that the cast sphere overlaps where it starts (so a probe cast from inside its own racer does not see
+// the racer). A zero direction, a length of 0 or less, a negative radius or an empty mask finds nothing. Same
+// inputs, same results: the world is deterministic.
 
 #include <cstdint>
 #include <memory>
@@ -90,6 +93,8 @@ private:
     void Remove(RigidBody& body);
     // The Bullet body of a body the world holds, built first if it is due; null when it holds none.
     btRigidBody* LiveBody(RigidBody& body);
+    // Brings one body to its transform now.
+    void SyncBody(RigidBody& body);
 
     std::unique_ptr<Impl> impl;
 };

@@ -90,6 +90,18 @@ glm::quat RigidBody::Rotation() const {
     return live != nullptr ? ToGlm(live->getWorldTransform().getRotation()) : GetTransform().Rotation();
 }
 
+void RigidBody::SetPosition(const glm::vec3& position) {
+    GetTransform().SetPosition(position);
+    if (world != nullptr)
+        world->SyncBody(*this);
+}
+
+void RigidBody::SetRotation(const glm::quat& rotation) {
+    GetTransform().SetRotation(rotation);
+    if (world != nullptr)
+        world->SyncBody(*this);
+}
+
 void RigidBody::MovePosition(const glm::vec3& position) {
     if (world == nullptr) {
         GetTransform().SetPosition(position);

@@ -1,6 +1,7 @@
 #pragma once
 // A physics body: makes its object's colliders one moving rigid body in the PhysicsWorld. The authored
-// fields below may be changed at any time; the world applies them at its next step. Velocities, forces
+// fields below may be changed at any time; the world applies them at its next step. Disabling or
+// destroying the body leaves the object's colliders static where it was. Velocities, forces
 // and moves act on the live body; on a body that is not in a world (inactive object, no PhysicsWorld)
 // forces are dropped and moves set the transform directly.
 
@@ -74,10 +75,17 @@ public:
     // The body's pose as the physics world last placed it (the object's world pose).
     glm::vec3 Position() const;
     glm::quat Rotation() const;
+    // Puts the body (and its object) there at once, keeping its velocities: a teleport, not a move.
+    void SetPosition(const glm::vec3& position);
+    void SetRotation(const glm::quat& rotation);
 
     // Requests the object's world position / rotation for the coming step; the last request of a step
-    // wins. A dynamic body is carried there and stops at static and kinematic colliders in its way (it
-    // keeps its velocity); a kinematic body goes there and pushes what it meets.
+    // wins. A dynamic body is carried there before the step, keeping its velocity; the part of the move
+    // that would go into a static or kinematic collider it already touches is cut off, so a racer
+    // running into a wall stops at it and slides along it. (A move of more than the contact margin,
+    // about 2 cm, from a wall it does not touch yet may overlap it for a step; the solver pushes it out.)
+    // Other dynamic bodies in the way are pushed by the solver. A kinematic body goes there, whatever is
+    // in the way, with the velocity that takes, and pushes what it meets.
     void MovePosition(const glm::vec3& position);
     void MoveRotation(const glm::quat& rotation);
 

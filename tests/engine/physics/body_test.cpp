@@ -302,6 +302,26 @@ TEST_F(BodyTest, BodyTeleportedByItsTransformGoesThere) {
     EXPECT_NEAR(body.Position().x, 3.0f, 1e-5f);
 }
 
+TEST_F(BodyTest, SetPositionAndRotationTeleportAtOnceKeepingTheVelocity) {
+    GameObject& object = Object("Body", {0.0f, 0.0f, 0.0f});
+    Sphere(object, 0.5f);
+    RigidBody& body = *object.AddComponent<RigidBody>();
+    body.useGravity = false;
+    body.SetVelocity({1.0f, 0.0f, 0.0f});
+    Steps(5);
+    body.SetPosition({0.0f, 4.0f, 0.0f});
+    body.SetRotation(QuaternionFromEuler({0.0f, 45.0f, 0.0f}));
+    EXPECT_EQ(body.Position(), glm::vec3(0.0f, 4.0f, 0.0f)) << "read back before any step";
+    EXPECT_NEAR(EulerFromQuaternion(body.Rotation()).y, 45.0f, 1e-3f);
+    RaycastHit hit;
+    EXPECT_TRUE(
+        world->Raycast({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f}, 20.0f, LayerMask::Everything(), hit));
+    EXPECT_NEAR(hit.point.y, 4.5f, 1e-5f) << "queries see it there too";
+    Steps(1);
+    EXPECT_NEAR(object.GetTransform().Position().x, 0.02f, 1e-5f);
+    EXPECT_FLOAT_EQ(body.Velocity().x, 1.0f);
+}
+
 TEST_F(BodyTest, FieldsChangedAtRunTimeApplyAtTheNextStep) {
     GameObject& object = Object("Body", {0.0f, 10.0f, 0.0f});
     Sphere(object, 0.5f);
