@@ -1,7 +1,9 @@
 # Shared settings for every target of the project.
 add_library(stonesprint_options INTERFACE)
 target_compile_options(stonesprint_options INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
-  -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wno-missing-field-initializers)
+  -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wno-missing-field-initializers
+  # GCC 12 reports false overlaps inside std::string concatenation at -O3.
+  -Wno-restrict)
 target_include_directories(stonesprint_options INTERFACE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(stonesprint_options INTERFACE
   STONESPRINT_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets" GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
