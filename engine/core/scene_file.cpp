@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/game_object.h"
+#include "engine/core/hex_color.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
@@ -138,9 +139,11 @@ public:
         const json* node = Peek(name);
         if (node != nullptr && node->is_string()) {
             Take(name);
-            if (!ParseHexColour(node->get<std::string>(), value)) {
-                FailAt(name, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + node->get<std::string>() + "\"");
-            }
+            const std::string text = node->get<std::string>();
+            const auto colour = text.size() > 1 && text[0] == '#' ? ParseHexColor(std::string_view(text).substr(1))
+                                                                   : std::nullopt;
+            if (!colour) FailAt(name, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + text + "\"");
+            value = *colour;
             return;
         }
         ReadVector(name, &value.x, 4);
@@ -307,19 +310,6 @@ private:
                 glm::quat(node[3].get<float>(), node[0].get<float>(), node[1].get<float>(), node[2].get<float>()));
         }
         Mismatch(name, "Euler angles [x, y, z] or a quaternion [x, y, z, w]", node);
-    }
-
-    static bool ParseHexColour(const std::string& text, glm::vec4& colour) {
-        if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
-        float parts[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-        for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-            unsigned value = 0;
-            auto [where, error] = std::from_chars(text.data() + 1 + i * 2, text.data() + 3 + i * 2, value, 16);
-            if (error != std::errc{} || where != text.data() + 3 + i * 2) return false;
-            parts[i] = static_cast<float>(value) / 255.0f;
-        }
-        colour = {parts[0], parts[1], parts[2], parts[3]};
-        return true;
     }
 
     Resolver resolver;

@@ -1,5 +1,7 @@
 #include "engine/render/color_utility.h"
 
+#include "engine/core/hex_color.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,16 +23,6 @@ constexpr std::array<NamedColor, 23> kNamedColors = {{
     {"maroon", 0x800000},    {"green", 0x008000},  {"olive", 0x808000},   {"navy", 0x000080},
     {"teal", 0x008080},      {"aqua", 0x00FFFF},   {"magenta", 0xFF00FF},
 }};
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 char Lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -73,24 +65,17 @@ bool ColorUtility::TryParseHtmlString(std::string_view text, glm::vec4& color) {
     const size_t count = digits.size();
     if (count != 3 && count != 4 && count != 6 && count != 8)
         return false;
-    const bool isShort = count <= 4;
-    const size_t components = isShort ? count : count / 2;
+    if (count == 6 || count == 8) {
+        const auto parsed = ParseHexColor(digits);
+        if (!parsed) return false;
+        color = *parsed;
+        return true;
+    }
     glm::vec4 parsed{1.0f};
-    for (size_t i = 0; i < components; ++i) {
-        int value = 0;
-        if (isShort) {
-            const int digit = HexDigit(digits[i]);
-            if (digit < 0)
-                return false;
-            value = digit * 17;  // "F" means "FF"
-        } else {
-            const int high = HexDigit(digits[i * 2]);
-            const int low = HexDigit(digits[i * 2 + 1]);
-            if (high < 0 || low < 0)
-                return false;
-            value = high * 16 + low;
-        }
-        parsed[static_cast<glm::length_t>(i)] = static_cast<float>(value) / 255.0f;
+    for (size_t i = 0; i < count; ++i) {
+        const int digit = HexDigitValue(digits[i]);
+        if (digit < 0) return false;
+        parsed[static_cast<glm::length_t>(i)] = static_cast<float>(digit * 17) / 255.0f;  // "F" means "FF"
     }
     color = parsed;
     return true;

@@ -1,5 +1,7 @@
 #include "engine/ui/rich_text.h"
 
+#include "engine/core/hex_color.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -17,30 +19,6 @@ struct Token {
     size_t partner = 0;  // for a matched closing tag: its opening tag's index
 };
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<glm::vec4> ParseHex(std::string_view digits) {
-    if (digits.size() != 6 && digits.size() != 8)
-        return std::nullopt;
-    float parts[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    for (size_t i = 0; i < digits.size(); i += 2) {
-        const int high = HexDigit(digits[i]);
-        const int low = HexDigit(digits[i + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        parts[i / 2] = static_cast<float>(high * 16 + low) / 255.0f;
-    }
-    return glm::vec4{parts[0], parts[1], parts[2], parts[3]};
-}
-
 // The tag spelled by `tag` (angle brackets included), or a text token when it is no tag we know.
 Token ClassifyTag(std::string_view tag) {
     Token token;
@@ -53,7 +31,7 @@ Token ClassifyTag(std::string_view tag) {
     } else if (inner == "/color") {
         token.kind = TokenKind::CloseColor;
     } else if (inner.starts_with("color=#")) {
-        if (auto color = ParseHex(inner.substr(7))) {
+        if (auto color = ParseHexColor(inner.substr(7))) {
             token.kind = TokenKind::OpenColor;
             token.color = *color;
         }
