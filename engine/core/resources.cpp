@@ -4,19 +4,11 @@
 #include <system_error>
 
 #include "engine/core/atomic_file.h"
+#include "engine/core/json_errors.h"
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
-
-// nlohmann's text reads "[json.exception.parse_error.101] parse error at line 1, column 9: <what>"; the
-// settings store and the resources report the same shorter form, with the byte offset.
-std::string DescribeParseError(const nlohmann::json::parse_error& failure) {
-    std::string_view text = failure.what();
-    size_t detail = text.find(": ", text.find("parse error"));
-    std::string_view what = detail == std::string_view::npos ? text : text.substr(detail + 2);
-    return "parse error at byte " + std::to_string(failure.byte) + ": " + std::string(what);
-}
 
 // Component-wise, so that /res/levels-old is not taken to lie inside /res/levels.
 bool IsStrictlyInside(const std::filesystem::path& candidate, const std::filesystem::path& folder) {

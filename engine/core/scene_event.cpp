@@ -1,32 +1,34 @@
 #include "engine/core/scene_event.h"
 
 namespace engine {
+namespace {
 
-void SceneEvent::Invoke() const {
-    // Copies: a call may rebind this event (or destroy its owner) while it runs.
+// Copies first: a call may rebind this event (or destroy its owner) while it runs.
+template <class Call>
+void InvokeAll(const std::vector<SceneEventCall>& calls, const std::vector<std::function<void()>>& listeners,
+               Call call) {
     const std::vector<SceneEventCall> snapshot = calls;
     const auto listenerSnapshot = listeners;
-    for (const SceneEventCall& call : snapshot) {
-        GameObject* target = call.target.Get();
+    for (const SceneEventCall& bound : snapshot) {
+        GameObject* target = bound.target.Get();
         if (target == nullptr) continue;
-        if (Component* component = target->GetComponentByTypeName(call.component)) {
-            component->InvokeOperation(call.operation);
-        }
+        if (Component* component = target->GetComponentByTypeName(bound.component)) call(*component, bound.operation);
     }
     for (const auto& listener : listenerSnapshot) listener();
 }
 
+}  // namespace
+
+void SceneEvent::Invoke() const {
+    InvokeAll(calls, listeners, [](Component& component, const std::string& operation) {
+        component.InvokeOperation(operation);
+    });
+}
+
 void SceneEvent::Invoke(float argument) const {
-    const std::vector<SceneEventCall> snapshot = calls;
-    const auto listenerSnapshot = listeners;
-    for (const SceneEventCall& call : snapshot) {
-        GameObject* target = call.target.Get();
-        if (target == nullptr) continue;
-        if (Component* component = target->GetComponentByTypeName(call.component)) {
-            component->InvokeOperation(call.operation, argument);
-        }
-    }
-    for (const auto& listener : listenerSnapshot) listener();
+    InvokeAll(calls, listeners, [argument](Component& component, const std::string& operation) {
+        component.InvokeOperation(operation, argument);
+    });
 }
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/core/atomic_file.h"
+#include "tests/engine/core/file_size_limit.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -32,30 +33,6 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
     }
     return entries;
 }
-
-// Makes writes past `bytes` fail with EFBIG, as a full disk would; the limit applies to root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previousLimit);
-        rlimit limit = previousLimit;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGXFSZ, &ignore, &previousAction);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previousLimit);
-        sigaction(SIGXFSZ, &previousAction, nullptr);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previousLimit{};
-    struct sigaction previousAction {};
-};
 
 class AtomicFileTest : public ::testing::Test {
 protected:

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "engine/core/atomic_file.h"
+#include "tests/engine/core/file_size_limit.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -40,30 +41,6 @@ bool StartsWith(std::string_view text, std::string_view start) {
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
-
-// Makes writes past `bytes` fail with EFBIG, as a full disk would; the limit applies to root too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &previousLimit);
-        rlimit limit = previousLimit;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigaction(SIGXFSZ, &ignore, &previousAction);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &previousLimit);
-        sigaction(SIGXFSZ, &previousAction, nullptr);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previousLimit{};
-    struct sigaction previousAction {};
-};
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
