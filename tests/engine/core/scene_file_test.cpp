@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/field_inspector.h"
 #include "engine/core/harness.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
@@ -283,6 +284,38 @@ TEST_F(SceneFileTest, MalformedFileOnDiskNamesTheFileAndThePosition) {
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(log.Errors()[0].rfind(file.string() + ": malformed JSON at byte 24: ", 0), 0u) << log.Errors()[0];
     EXPECT_FALSE(harness.LoadScene(harness.DataDirectory() / "absent.json"));
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(SceneFileTest, InspectorListsEveryFieldWithoutChangingIt) {
+    ASSERT_TRUE(harness.LoadSceneText(kScene));
+    Everything* e = Root();
+    const nlohmann::json before = SceneFile::Save(harness.GetScene().Roots());
+    const std::vector<InspectedField> rows = InspectFields(*e);
+    EXPECT_EQ(SceneFile::Save(harness.GetScene().Roots()), before);
+    auto valueOf = [&rows](const std::string& path) -> std::string {
+        for (const InspectedField& row : rows) {
+            if (row.path == path) return row.value;
+        }
+        return "<missing>";
+    };
+    EXPECT_EQ(valueOf("count"), "7");
+    EXPECT_EQ(valueOf("speed"), "2.25");
+    EXPECT_EQ(valueOf("label"), "\"hello\"");
+    EXPECT_EQ(valueOf("offset"), "(4, 5, 6)");
+    EXPECT_EQ(valueOf("friend"), "Root/Child");
+    EXPECT_EQ(valueOf("crowd[1]"), "Other");
+    EXPECT_EQ(valueOf("crowd[2]"), "none");
+    EXPECT_EQ(valueOf("weights[0]"), "0.5");
+    EXPECT_EQ(valueOf("tuning.max"), "4");
+    EXPECT_EQ(valueOf("stages[1].max"), "9");
+    EXPECT_EQ(valueOf("onPoke"), "Other.Target.Hit");
+    EXPECT_EQ(valueOf("level"), "levels/one.json");
 }
 
 }  // namespace
