@@ -29,8 +29,8 @@ void InstallSystems(engine::Runtime& runtime, const EngineSetup& setup) {
     runtime.AddSystem<engine::AnimationSystem>();
     auto& services = runtime.AddSystem<engine::PlatformServices>();
     if (setup.writesAnalyticsFile) {
-        const auto directory =
-            runtime.Options().dataDirectory.empty() ? engine::DataDirectory::Get() : runtime.Options().dataDirectory;
+        const auto directory = runtime.Options().dataDirectory.empty() ? engine::DataDirectory::Get()
+                                                                       : runtime.Options().dataDirectory;
         services.UseAnalytics<engine::FileAnalyticsSdk>(directory);
     }
 }

@@ -17,8 +17,10 @@ int RunHeadless(const HeadlessRun& run) {
     engine::Runtime runtime(options);
     RegisterAllComponents(runtime.Components());
     InstallSystems(runtime);
-    if (!runtime.LoadScene(run.scene)) return 1;
-    for (int64_t frame = 0; frame < run.frames; ++frame) runtime.Frame();
+    if (!runtime.LoadScene(run.scene))
+        return 1;
+    for (int64_t frame = 0; frame < run.frames; ++frame)
+        runtime.Frame();
     engine::Log::Info("Ran " + std::to_string(engine::Time::FrameCount()) + " frames (" +
                       std::to_string(engine::Time::PhysicsStepCount()) + " physics steps, " +
                       std::to_string(engine::Time::GameTime()) + " s of game time) of " + run.scene.string() +

@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
 
     if (!isHeadless) {
         engine::Log::Info(
-            "The windowed game is not built yet: this build only has the engine core, so Stone Sprint runs its "
+            "The windowed game is not built yet: this build only has the engine core, so Stone Sprint runs "
+            "its "
             "headless simulation of the scene instead.");
     }
     return app::RunHeadless(run);

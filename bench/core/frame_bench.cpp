@@ -14,7 +14,9 @@ public:
     int64_t steps = 0;
     bool waitsForSteps = false;
 
-    Ticker() { RegisterRoutine("TickRoutine", [this] { return TickRoutine(); }); }
+    Ticker() {
+        RegisterRoutine("TickRoutine", [this] { return TickRoutine(); });
+    }
     void OnFrame() override { ++frames; }
 
     engine::Routine TickRoutine() {
@@ -42,7 +44,8 @@ void BuildScene(engine::Harness& harness, int count, bool waitsForSteps) {
 void CoreFrameWithRoutines(benchmark::State& state) {
     engine::Harness harness;
     BuildScene(harness, static_cast<int>(state.range(0)), false);
-    for (auto _ : state) harness.Advance();
+    for (auto _ : state)
+        harness.Advance();
     state.counters["routines"] = static_cast<double>(harness.GetRuntime().Routines().RunningCount());
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -53,7 +56,8 @@ void CoreFrameWithStepRoutines(benchmark::State& state) {
     engine::Harness harness;
     harness.GetRuntime().SetHeadlessDelta(0.02f);
     BuildScene(harness, static_cast<int>(state.range(0)), true);
-    for (auto _ : state) harness.Advance();
+    for (auto _ : state)
+        harness.Advance();
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(CoreFrameWithStepRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond);

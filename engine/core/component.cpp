@@ -7,19 +7,29 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return owner->GetTransform(); }
-Scene& Component::GetScene() const { return owner->GetScene(); }
-Runtime& Component::GetRuntime() const { return owner->GetScene().GetRuntime(); }
-const std::string& Component::Name() const { return owner->Name(); }
+Transform& Component::GetTransform() const {
+    return owner->GetTransform();
+}
+Scene& Component::GetScene() const {
+    return owner->GetScene();
+}
+Runtime& Component::GetRuntime() const {
+    return owner->GetScene().GetRuntime();
+}
+const std::string& Component::Name() const {
+    return owner->Name();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return isEnabled && owner != nullptr && owner->ActiveInHierarchy() && IsAlive();
 }
 
 void Component::SetEnabled(bool enabled) {
-    if (isEnabled == enabled) return;
+    if (isEnabled == enabled)
+        return;
     isEnabled = enabled;
-    if (owner == nullptr || !owner->ActiveInHierarchy() || !didCreate) return;
+    if (owner == nullptr || !owner->ActiveInHierarchy() || !didCreate)
+        return;
     if (enabled && !isActivated) {
         isActivated = true;
         OnActivated();
@@ -30,11 +40,13 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::Activate() {
-    if (!IsAlive() || owner->GetScene().IsDeferringCreation()) return;
+    if (!IsAlive() || owner->GetScene().IsDeferringCreation())
+        return;
     if (!didCreate) {
         didCreate = true;
         OnCreate();
-        if (!IsAlive() || !owner->ActiveInHierarchy()) return;
+        if (!IsAlive() || !owner->ActiveInHierarchy())
+            return;
     }
     if (isEnabled && !isActivated) {
         isActivated = true;
@@ -68,20 +80,23 @@ void Component::RegisterOperation(std::string name, std::function<void(float)> o
 
 const Component::NamedRoutine* Component::FindRoutine(std::string_view name) const {
     for (const NamedRoutine& routine : routines) {
-        if (routine.name == name) return &routine;
+        if (routine.name == name)
+            return &routine;
     }
     return nullptr;
 }
 
 const Component::NamedOperation* Component::FindOperation(std::string_view name) const {
     for (const NamedOperation& operation : operations) {
-        if (operation.name == name) return &operation;
+        if (operation.name == name)
+            return &operation;
     }
     return nullptr;
 }
 
 RoutineHandle Component::StartRegistered(std::string_view name, const std::function<Routine()>& start) {
-    if (owner == nullptr || !IsAlive()) return {};
+    if (owner == nullptr || !IsAlive())
+        return {};
     if (!owner->ActiveInHierarchy()) {
         Log::Error("Routine '" + std::string(name) + "' couldn't be started because '" + owner->Name() +
                    "' is inactive");
@@ -114,7 +129,8 @@ RoutineHandle Component::StartRoutine(std::string_view name, float argument) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
-    if (owner == nullptr || !IsAlive()) return {};
+    if (owner == nullptr || !IsAlive())
+        return {};
     if (!owner->ActiveInHierarchy()) {
         Log::Error("Routine '" + name + "' couldn't be started because '" + owner->Name() + "' is inactive");
         return {};
@@ -123,22 +139,27 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
 }
 
 void Component::StopRoutine(std::string_view name) {
-    if (owner != nullptr) GetRuntime().Routines().StopNamed(this, name);
+    if (owner != nullptr)
+        GetRuntime().Routines().StopNamed(this, name);
 }
 
 void Component::StopRoutine(const RoutineHandle& routine) {
-    if (owner != nullptr) GetRuntime().Routines().Stop(routine);
+    if (owner != nullptr)
+        GetRuntime().Routines().Stop(routine);
 }
 
 void Component::StopAllRoutines() {
-    if (owner != nullptr) GetRuntime().Routines().StopAllOf(this);
+    if (owner != nullptr)
+        GetRuntime().Routines().StopAllOf(this);
 }
 
 bool Component::IsRoutineRunning(std::string_view name) const {
     return owner != nullptr && GetRuntime().Routines().IsRunning(this, name);
 }
 
-bool Component::HasOperation(std::string_view name) const { return FindOperation(name) != nullptr; }
+bool Component::HasOperation(std::string_view name) const {
+    return FindOperation(name) != nullptr;
+}
 
 bool Component::InvokeOperation(std::string_view name) {
     const NamedOperation* operation = FindOperation(name);

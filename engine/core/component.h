@@ -20,10 +20,12 @@ class Scene;
 class Transform;
 
 // Gives a component type its name (the name scene files use) in one line.
-#define ENGINE_COMPONENT(TypeNameLiteral)                                         \
-public:                                                                           \
-    static constexpr std::string_view StaticTypeName = TypeNameLiteral;           \
-    std::string_view TypeName() const override { return StaticTypeName; }
+#define ENGINE_COMPONENT(TypeNameLiteral)                               \
+public:                                                                 \
+    static constexpr std::string_view StaticTypeName = TypeNameLiteral; \
+    std::string_view TypeName() const override {                        \
+        return StaticTypeName;                                          \
+    }
 
 class Component : public Object {
 public:

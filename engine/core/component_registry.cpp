@@ -6,7 +6,9 @@ void ComponentRegistry::Register(std::string typeName, Factory factory) {
     factories[std::move(typeName)] = std::move(factory);
 }
 
-bool ComponentRegistry::Has(std::string_view typeName) const { return factories.find(typeName) != factories.end(); }
+bool ComponentRegistry::Has(std::string_view typeName) const {
+    return factories.find(typeName) != factories.end();
+}
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view typeName) const {
     auto found = factories.find(typeName);
@@ -15,7 +17,8 @@ std::unique_ptr<Component> ComponentRegistry::Create(std::string_view typeName) 
 
 std::vector<std::string> ComponentRegistry::Names() const {
     std::vector<std::string> names;
-    for (const auto& [name, factory] : factories) names.push_back(name);
+    for (const auto& [name, factory] : factories)
+        names.push_back(name);
     return names;
 }
 

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene(scene), name(std::move(name)), transform(*this) {}
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene(scene), name(std::move(name)), transform(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -37,7 +38,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 
 Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {
     for (const auto& component : components) {
-        if (component->IsAlive() && component->TypeName() == typeName) return component.get();
+        if (component->IsAlive() && component->TypeName() == typeName)
+            return component.get();
     }
     return nullptr;
 }
@@ -45,41 +47,50 @@ Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {
 void GameObject::SendTriggerContact(Component& otherCollider) {
     for (size_t i = 0; i < components.size(); ++i) {
         Component* component = components[i].get();
-        if (!IsAlive()) return;
-        if (component->IsAlive() && component->IsActiveAndEnabled()) component->OnTriggerContact(otherCollider);
+        if (!IsAlive())
+            return;
+        if (component->IsAlive() && component->IsActiveAndEnabled())
+            component->OnTriggerContact(otherCollider);
     }
 }
 
 void GameObject::SetActive(bool active) {
-    if (isActiveSelf == active) return;
+    if (isActiveSelf == active)
+        return;
     const bool wasActive = isActiveInHierarchy;
     isActiveSelf = active;
     OnHierarchyActivityMayHaveChanged(wasActive);
 }
 
-void GameObject::OnHierarchyActivityMayHaveChanged(bool /*wasActive*/) { RefreshHierarchyActivity(); }
+void GameObject::OnHierarchyActivityMayHaveChanged(bool /*wasActive*/) {
+    RefreshHierarchyActivity();
+}
 
 void GameObject::RefreshHierarchyActivity() {
-    if (!IsAlive()) return;
+    if (!IsAlive())
+        return;
     const Transform* parent = transform.Parent();
     const bool nowActive = isActiveSelf && (parent == nullptr || parent->GetGameObject().ActiveInHierarchy());
     if (nowActive != isActiveInHierarchy) {
         isActiveInHierarchy = nowActive;
         for (size_t i = 0; i < components.size(); ++i) {
             Component* component = components[i].get();
-            if (!component->IsAlive()) continue;
+            if (!component->IsAlive())
+                continue;
             if (nowActive) {
                 component->Activate();
             } else {
                 component->Deactivate();
             }
-            if (!IsAlive()) return;
+            if (!IsAlive())
+                return;
         }
     }
     // Children follow even when this object did not change: a child may have been added meanwhile.
     const std::vector<Transform*> children = transform.Children();
     for (Transform* child : children) {
-        if (child->GetGameObject().isActiveInHierarchy != (child->GetGameObject().isActiveSelf && isActiveInHierarchy)) {
+        if (child->GetGameObject().isActiveInHierarchy !=
+            (child->GetGameObject().isActiveSelf && isActiveInHierarchy)) {
             child->GetGameObject().RefreshHierarchyActivity();
         }
     }

@@ -54,7 +54,8 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components) {
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && typed->Object::IsAlive()) return typed;
+            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && typed->Object::IsAlive())
+                return typed;
         }
         return nullptr;
     }
@@ -62,7 +63,8 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& component : components) {
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && typed->Object::IsAlive()) found.push_back(typed);
+            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && typed->Object::IsAlive())
+                found.push_back(typed);
         }
         return found;
     }
@@ -70,10 +72,12 @@ public:
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (includeInactive || ActiveInHierarchy()) {
-            if (T* own = GetComponent<T>()) return own;
+            if (T* own = GetComponent<T>())
+                return own;
         }
         for (const Transform* child : transform.Children()) {
-            if (T* found = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return found;
+            if (T* found = child->GetGameObject().GetComponentInChildren<T>(includeInactive))
+                return found;
         }
         return nullptr;
     }
@@ -98,7 +102,8 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
         if (includeInactive || ActiveInHierarchy()) {
-            for (T* own : GetComponents<T>()) found.push_back(own);
+            for (T* own : GetComponents<T>())
+                found.push_back(own);
         }
         for (const Transform* child : transform.Children()) {
             child->GetGameObject().CollectInChildren(found, includeInactive);

@@ -49,12 +49,14 @@ bool Harness::LoadSceneText(const std::string& text, const std::string& sourceNa
 }
 
 void Harness::Advance(int frames) {
-    for (int i = 0; i < frames; ++i) runtime->Frame();
+    for (int i = 0; i < frames; ++i)
+        runtime->Frame();
 }
 
 void Harness::AdvanceSeconds(float seconds) {
     const double end = Time::UnscaledTime() + static_cast<double>(seconds) - 1e-6;
-    while (Time::UnscaledTime() < end) runtime->Frame();
+    while (Time::UnscaledTime() < end)
+        runtime->Frame();
 }
 
 }  // namespace engine

@@ -19,9 +19,15 @@ Log::Sink& CurrentSink() {
 
 }  // namespace
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-void Log::Write(LogLevel level, std::string_view text) { CurrentSink()(level, text); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+void Log::Write(LogLevel level, std::string_view text) {
+    CurrentSink()(level, text);
+}
 
 Log::Sink Log::SetSink(Sink sink) {
     Sink previous = std::move(CurrentSink());
@@ -35,12 +41,15 @@ LogCapture::LogCapture() {
     });
 }
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(previous));
+}
 
 std::vector<std::string> LogCapture::Errors() const {
     std::vector<std::string> texts;
     for (const LogLine& line : lines) {
-        if (line.level == LogLevel::Error) texts.push_back(line.text);
+        if (line.level == LogLevel::Error)
+            texts.push_back(line.text);
     }
     return texts;
 }
@@ -48,14 +57,16 @@ std::vector<std::string> LogCapture::Errors() const {
 std::vector<std::string> LogCapture::Infos() const {
     std::vector<std::string> texts;
     for (const LogLine& line : lines) {
-        if (line.level == LogLevel::Info) texts.push_back(line.text);
+        if (line.level == LogLevel::Info)
+            texts.push_back(line.text);
     }
     return texts;
 }
 
 bool LogCapture::Contains(std::string_view text) const {
     for (const LogLine& line : lines) {
-        if (line.text.find(text) != std::string::npos) return true;
+        if (line.text.find(text) != std::string::npos)
+            return true;
     }
     return false;
 }

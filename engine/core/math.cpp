@@ -13,9 +13,11 @@ glm::quat QuaternionFromEuler(const glm::vec3& degrees) {
 
 float WrapDegrees(float degrees) {
     float wrapped = std::fmod(degrees, 360.0f);
-    if (wrapped < 0.0f) wrapped += 360.0f;
+    if (wrapped < 0.0f)
+        wrapped += 360.0f;
     // fmod of a tiny negative gives 360 after the shift; keep the half-open range.
-    if (wrapped >= 360.0f) wrapped = 0.0f;
+    if (wrapped >= 360.0f)
+        wrapped = 0.0f;
     return wrapped;
 }
 
@@ -34,12 +36,14 @@ glm::vec3 EulerFromQuaternion(const glm::quat& rotation) {
         // Looking straight up or down: yaw and roll share one axis, so give it all to yaw.
         yaw = std::atan2(-at(2, 0), at(0, 0));
     }
-    return {WrapDegrees(glm::degrees(pitch)), WrapDegrees(glm::degrees(yaw)), WrapDegrees(glm::degrees(roll))};
+    return {WrapDegrees(glm::degrees(pitch)), WrapDegrees(glm::degrees(yaw)),
+            WrapDegrees(glm::degrees(roll))};
 }
 
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     const float length = glm::length(forward);
-    if (length < 1e-6f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    if (length < 1e-6f)
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     const glm::vec3 z = forward / length;
     glm::vec3 x = glm::cross(up, z);
     if (glm::length(x) < 1e-6f) {

@@ -20,6 +20,8 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = kUp);
 // Wraps an angle in degrees into [0, 360).
 float WrapDegrees(float degrees);
 // The vector with its y component set to 0.
-inline glm::vec3 Flat(const glm::vec3& v) { return {v.x, 0.0f, v.z}; }
+inline glm::vec3 Flat(const glm::vec3& v) {
+    return {v.x, 0.0f, v.z};
+}
 
 }  // namespace engine

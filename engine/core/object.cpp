@@ -39,13 +39,18 @@ Object::Object() {
     ++table.liveCount;
 }
 
-Object::~Object() { MarkDestroyed(); }
+Object::~Object() {
+    MarkDestroyed();
+}
 
-bool Object::IsAlive() const { return Lookup(slot, generation) == this; }
+bool Object::IsAlive() const {
+    return Lookup(slot, generation) == this;
+}
 
 void Object::MarkDestroyed() {
     LiveObjects& table = Table();
-    if (slot == 0) return;
+    if (slot == 0)
+        return;
     Entry& entry = table.entries[slot];
     if (entry.object == this && entry.generation == generation) {
         entry.object = nullptr;
@@ -57,11 +62,14 @@ void Object::MarkDestroyed() {
 
 Object* Object::Lookup(uint32_t slot, uint32_t generation) {
     const LiveObjects& table = Table();
-    if (slot == 0 || slot >= table.entries.size()) return nullptr;
+    if (slot == 0 || slot >= table.entries.size())
+        return nullptr;
     const Entry& entry = table.entries[slot];
     return entry.generation == generation ? entry.object : nullptr;
 }
 
-size_t Object::LiveCount() { return Table().liveCount; }
+size_t Object::LiveCount() {
+    return Table().liveCount;
+}
 
 }  // namespace engine

@@ -81,7 +81,9 @@ private:
 };
 
 // True when a possibly-null pointer names a live object: the presence test for raw pointers.
-inline bool IsPresent(const Object* object) { return object != nullptr && object->IsAlive(); }
+inline bool IsPresent(const Object* object) {
+    return object != nullptr && object->IsAlive();
+}
 template <class T>
 bool IsPresent(const Handle<T>& handle) {
     return static_cast<bool>(handle);

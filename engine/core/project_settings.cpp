@@ -30,24 +30,31 @@ bool ProjectSettings::Load(const std::filesystem::path& file) {
         Log::Error("Project settings " + file.string() + ": " + problem);
         return false;
     };
-    if (!document.is_object()) return fail("expected an object");
+    if (!document.is_object())
+        return fail("expected an object");
     std::array<std::string, kLayerCount> loadedLayers;
     std::vector<std::string> loadedTags = {"Untagged"};
     if (document.contains("layers")) {
         const auto& list = document["layers"];
-        if (!list.is_array() || list.size() > kLayerCount) return fail("\"layers\" must be a list of at most 32 names");
+        if (!list.is_array() || list.size() > kLayerCount)
+            return fail("\"layers\" must be a list of at most 32 names");
         for (size_t i = 0; i < list.size(); ++i) {
-            if (!list[i].is_string()) return fail("layer " + std::to_string(i) + " must be a text");
+            if (!list[i].is_string())
+                return fail("layer " + std::to_string(i) + " must be a text");
             loadedLayers[i] = list[i].get<std::string>();
         }
     }
-    if (loadedLayers[0].empty()) loadedLayers[0] = "Default";
+    if (loadedLayers[0].empty())
+        loadedLayers[0] = "Default";
     if (document.contains("tags")) {
         const auto& list = document["tags"];
-        if (!list.is_array()) return fail("\"tags\" must be a list of names");
+        if (!list.is_array())
+            return fail("\"tags\" must be a list of names");
         for (const auto& tag : list) {
-            if (!tag.is_string()) return fail("every tag must be a text");
-            if (tag.get<std::string>() != "Untagged") loadedTags.push_back(tag.get<std::string>());
+            if (!tag.is_string())
+                return fail("every tag must be a text");
+            if (tag.get<std::string>() != "Untagged")
+                loadedTags.push_back(tag.get<std::string>());
         }
     }
     layers = loadedLayers;
@@ -56,9 +63,11 @@ bool ProjectSettings::Load(const std::filesystem::path& file) {
 }
 
 int32_t ProjectSettings::LayerFromName(std::string_view name) const {
-    if (name.empty()) return -1;
+    if (name.empty())
+        return -1;
     for (int32_t i = 0; i < kLayerCount; ++i) {
-        if (layers[static_cast<size_t>(i)] == name) return i;
+        if (layers[static_cast<size_t>(i)] == name)
+            return i;
     }
     return -1;
 }
@@ -69,7 +78,8 @@ const std::string& ProjectSettings::LayerName(int32_t layer) const {
 }
 
 void ProjectSettings::SetLayerName(int32_t layer, std::string name) {
-    if (layer >= 0 && layer < kLayerCount) layers[static_cast<size_t>(layer)] = std::move(name);
+    if (layer >= 0 && layer < kLayerCount)
+        layers[static_cast<size_t>(layer)] = std::move(name);
 }
 
 uint32_t ProjectSettings::MaskFromNames(const std::vector<std::string>& names) const {
@@ -87,13 +97,15 @@ uint32_t ProjectSettings::MaskFromNames(const std::vector<std::string>& names) c
 
 bool ProjectSettings::HasTag(std::string_view tag) const {
     for (const std::string& known : tags) {
-        if (known == tag) return true;
+        if (known == tag)
+            return true;
     }
     return false;
 }
 
 void ProjectSettings::AddTag(std::string tag) {
-    if (!HasTag(tag)) tags.push_back(std::move(tag));
+    if (!HasTag(tag))
+        tags.push_back(std::move(tag));
 }
 
 }  // namespace engine

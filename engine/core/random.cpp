@@ -18,17 +18,23 @@ void Random::Seed(uint64_t seed) {
     Generator().seed(sequence);
 }
 
-uint64_t Random::CurrentSeed() { return SeedValue(); }
+uint64_t Random::CurrentSeed() {
+    return SeedValue();
+}
 
-uint32_t Random::Next() { return static_cast<uint32_t>(Generator()()); }
+uint32_t Random::Next() {
+    return static_cast<uint32_t>(Generator()());
+}
 
 int32_t Random::Range(int32_t min, int32_t max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - static_cast<int64_t>(min));
     // Rejection keeps every value equally likely.
     const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
     uint64_t draw = Next();
-    while (draw >= limit) draw = Next();
+    while (draw >= limit)
+        draw = Next();
     return static_cast<int32_t>(static_cast<int64_t>(min) + static_cast<int64_t>(draw % span));
 }
 
@@ -44,8 +50,10 @@ float Random::Range(float min, float max) {
     // Rounding may step one ulp past a bound; keep the result inside.
     const float low = min < max ? min : max;
     const float high = min < max ? max : min;
-    if (value < low) value = low;
-    if (value > high) value = high;
+    if (value < low)
+        value = low;
+    if (value > high)
+        value = high;
     return value;
 }
 

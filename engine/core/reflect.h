@@ -4,9 +4,9 @@
 //
 //   void Reflect(FieldVisitor& visitor) override {
 //       visitor.Field("speed", speed);          // numbers, flags, texts, vectors, colours, enums
-//       visitor.Field("target", target);        // Handle<GameObject>, Handle<Transform>, Handle<SomeComponent>
-//       visitor.Field("onClick", onClick);      // SceneEvent
-//       visitor.Field("levels", levels);        // std::vector of any of these, or of records with Reflect
+//       visitor.Field("target", target);        // Handle<GameObject>, Handle<Transform>,
+//       Handle<SomeComponent> visitor.Field("onClick", onClick);      // SceneEvent visitor.Field("levels",
+//       levels);        // std::vector of any of these, or of records with Reflect
 //   }
 
 #include <cstdint>
@@ -46,7 +46,8 @@ public:
     explicit HandleReferenceField(Handle<T>& handle) : handle(handle) {}
     GameObject* TargetObject() const override {
         T* target = handle.Get();
-        if (target == nullptr) return nullptr;
+        if (target == nullptr)
+            return nullptr;
         if constexpr (std::is_same_v<T, GameObject>) {
             return target;
         } else {
@@ -64,7 +65,8 @@ public:
             handle.Reset(&object->GetTransform());
         } else {
             T* component = object->GetComponent<T>();
-            if (component == nullptr) return false;
+            if (component == nullptr)
+                return false;
             handle.Reset(component);
         }
         return true;
@@ -92,7 +94,9 @@ struct IsVector : std::false_type {};
 template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T>
-concept Reflectable = requires(T& value, FieldVisitor& visitor) { value.Reflect(visitor); };
+concept Reflectable = requires(T& value, FieldVisitor& visitor) {
+    value.Reflect(visitor);
+};
 
 class FieldVisitor {
 public:
@@ -110,7 +114,8 @@ public:
         } else if constexpr (IsVector<T>::value) {
             const size_t count = BeginList(name, value.size());
             value.resize(count);
-            for (size_t i = 0; i < count; ++i) Field({}, value[i]);
+            for (size_t i = 0; i < count; ++i)
+                Field({}, value[i]);
             EndList();
         } else if constexpr (Reflectable<T>) {
             if (BeginRecord(name)) {

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-bool RoutineHandle::IsRunning() const { return record && !record->isFinished && !record->isStopped; }
+bool RoutineHandle::IsRunning() const {
+    return record && !record->isFinished && !record->isStopped;
+}
 
 const std::string& RoutineHandle::Name() const {
     static const std::string none;
@@ -13,14 +15,16 @@ const std::string& RoutineHandle::Name() const {
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (frame) frame.destroy();
+        if (frame)
+            frame.destroy();
         frame = std::exchange(other.frame, {});
     }
     return *this;
 }
 
 Routine::~Routine() {
-    if (frame) frame.destroy();
+    if (frame)
+        frame.destroy();
 }
 
 }  // namespace engine

@@ -15,7 +15,8 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Component* owner, std::string name, Routine routine) {
-    if (!routine.IsValid()) return {};
+    if (!routine.IsValid())
+        return {};
     auto record = std::make_shared<RoutineRecord>();
     record->frame = routine.Release();
     record->owner = owner;
@@ -26,7 +27,8 @@ RoutineHandle RoutineScheduler::Start(Component* owner, std::string name, Routin
 }
 
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineRecord>& record) {
-    if (record->isStopped || record->isFinished || !record->frame) return;
+    if (record->isStopped || record->isFinished || !record->frame)
+        return;
     record->wait.reset();
     ++record->runningDepth;
     record->frame.resume();
@@ -74,8 +76,10 @@ void RoutineScheduler::ResumeWaitersOf(const RoutineRecord& finished) {
     const size_t count = records.size();
     for (size_t i = 0; i < count && i < records.size(); ++i) {
         std::shared_ptr<RoutineRecord> waiter = records[i];
-        if (waiter->runningDepth > 0 || !waiter->wait || waiter->wait->GetKind() != Wait::Kind::Routine) continue;
-        if (waiter->wait->GetRoutine().Record().get() == &finished) Resume(waiter);
+        if (waiter->runningDepth > 0 || !waiter->wait || waiter->wait->GetKind() != Wait::Kind::Routine)
+            continue;
+        if (waiter->wait->GetRoutine().Record().get() == &finished)
+            Resume(waiter);
     }
 }
 
@@ -84,8 +88,10 @@ void RoutineScheduler::ResumePhysicsStepWaiters() {
     const size_t count = records.size();
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<RoutineRecord> record = records[i];
-        if (record->runningDepth > 0 || !record->wait) continue;
-        if (record->wait->GetKind() == Wait::Kind::NextPhysicsStep && record->waitTick < step) Resume(record);
+        if (record->runningDepth > 0 || !record->wait)
+            continue;
+        if (record->wait->GetKind() == Wait::Kind::NextPhysicsStep && record->waitTick < step)
+            Resume(record);
     }
 }
 
@@ -95,7 +101,8 @@ void RoutineScheduler::ResumeFrameWaiters() {
     const size_t count = records.size();
     for (size_t i = 0; i < count; ++i) {
         std::shared_ptr<RoutineRecord> record = records[i];
-        if (record->runningDepth > 0 || !record->wait || record->waitTick >= frame) continue;
+        if (record->runningDepth > 0 || !record->wait || record->waitTick >= frame)
+            continue;
         bool isDue = false;
         switch (record->wait->GetKind()) {
             case Wait::Kind::NextFrame:
@@ -113,12 +120,14 @@ void RoutineScheduler::ResumeFrameWaiters() {
             case Wait::Kind::NextPhysicsStep:
                 break;
         }
-        if (isDue) Resume(record);
+        if (isDue)
+            Resume(record);
     }
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& routine) {
-    if (!routine.Record()) return;
+    if (!routine.Record())
+        return;
     routine.Record()->isStopped = true;
     hasStopped = true;
 }
@@ -142,7 +151,8 @@ void RoutineScheduler::StopAllOf(const Component* owner) {
 }
 
 void RoutineScheduler::StopEverything() {
-    for (const auto& record : records) record->isStopped = true;
+    for (const auto& record : records)
+        record->isStopped = true;
     hasStopped = !records.empty();
 }
 
@@ -159,7 +169,8 @@ size_t RoutineScheduler::RunningCount() const {
 }
 
 void RoutineScheduler::Sweep() {
-    if (!hasStopped) return;
+    if (!hasStopped)
+        return;
     hasStopped = false;
     // Take the dead records out first: destroying a frame runs destructors that may stop more routines.
     std::vector<std::shared_ptr<RoutineRecord>> dead;

@@ -18,11 +18,11 @@ struct RoutineRecord {
     Component* owner = nullptr;  // null for routines that belong to no component
     std::string name;
     std::optional<Wait> wait;
-    double resumeAt = 0.0;       // game time, for seconds waits
-    int64_t waitTick = 0;        // frame or step count when the wait began
+    double resumeAt = 0.0;  // game time, for seconds waits
+    int64_t waitTick = 0;   // frame or step count when the wait began
     bool isStopped = false;
     bool isFinished = false;
-    int32_t runningDepth = 0;    // > 0 while its step is on the stack
+    int32_t runningDepth = 0;  // > 0 while its step is on the stack
 };
 
 class RoutineScheduler {

@@ -31,7 +31,8 @@ Runtime::Runtime(RuntimeOptions runtimeOptions) : options(std::move(runtimeOptio
     Random::Seed(options.seed);
     scene = std::make_unique<Scene>(*this);
     const std::filesystem::path projectFile = options.assetsDirectory / "project.json";
-    if (std::filesystem::exists(projectFile)) project.Load(projectFile);
+    if (std::filesystem::exists(projectFile))
+        project.Load(projectFile);
 }
 
 Runtime::~Runtime() {
@@ -39,16 +40,23 @@ Runtime::~Runtime() {
     scene->DestroyAll();
     routines.StopEverything();
     routines.Sweep();
-    for (auto& system : systems) system->OnSceneCleared();
+    for (auto& system : systems)
+        system->OnSceneCleared();
     scene->FreeDestroyed();
     scene.reset();
     systemIndex.clear();
-    while (!systems.empty()) systems.pop_back();
-    if (CurrentRuntime() == this) CurrentRuntime() = previousCurrent;
+    while (!systems.empty())
+        systems.pop_back();
+    if (CurrentRuntime() == this)
+        CurrentRuntime() = previousCurrent;
 }
 
-Runtime& Runtime::Current() { return *CurrentRuntime(); }
-bool Runtime::HasCurrent() { return CurrentRuntime() != nullptr; }
+Runtime& Runtime::Current() {
+    return *CurrentRuntime();
+}
+bool Runtime::HasCurrent() {
+    return CurrentRuntime() != nullptr;
+}
 
 SettingsStore& Runtime::Settings() {
     if (!settings) {
@@ -60,7 +68,8 @@ SettingsStore& Runtime::Settings() {
 }
 
 Resources& Runtime::GetResources() {
-    if (!resources) resources = std::make_unique<Resources>(options.assetsDirectory / "resources");
+    if (!resources)
+        resources = std::make_unique<Resources>(options.assetsDirectory / "resources");
     return *resources;
 }
 
@@ -70,17 +79,21 @@ std::filesystem::path Runtime::AssetPath(const std::string& relative) const {
 
 bool Runtime::LoadScene(const std::filesystem::path& file) {
     const auto roots = SceneFile::Load(*this, file);
-    if (!roots) return false;
-    if (firstScene.empty()) firstScene = file;
+    if (!roots)
+        return false;
+    if (firstScene.empty())
+        firstScene = file;
     return true;
 }
 
 const nlohmann::json* Runtime::TemplateDocument(const std::string& file) {
     auto cached = templateCache.find(file);
-    if (cached != templateCache.end()) return cached->second.get();
+    if (cached != templateCache.end())
+        return cached->second.get();
     const std::filesystem::path path = AssetPath(file);
     auto document = SceneFile::ReadDocument(path);
-    if (!document) return nullptr;
+    if (!document)
+        return nullptr;
     auto stored = std::make_unique<nlohmann::json>(std::move(*document));
     const nlohmann::json* raw = stored.get();
     templateCache.emplace(file, std::move(stored));
@@ -93,20 +106,26 @@ GameObject* Runtime::Instantiate(const TemplateRef& templateFile, Transform* par
         return nullptr;
     }
     const nlohmann::json* document = TemplateDocument(templateFile.file);
-    if (document == nullptr) return nullptr;
-    const auto roots = SceneFile::LoadDocument(*this, *document, AssetPath(templateFile.file).string(), parent);
-    if (!roots || roots->empty()) return nullptr;
+    if (document == nullptr)
+        return nullptr;
+    const auto roots =
+        SceneFile::LoadDocument(*this, *document, AssetPath(templateFile.file).string(), parent);
+    if (!roots || roots->empty())
+        return nullptr;
     return roots->front();
 }
 
-GameObject* Runtime::Instantiate(const TemplateRef& templateFile, const glm::vec3& position, const glm::quat& rotation,
-                                 Transform* parent) {
+GameObject* Runtime::Instantiate(const TemplateRef& templateFile, const glm::vec3& position,
+                                 const glm::quat& rotation, Transform* parent) {
     GameObject* root = Instantiate(templateFile, parent);
-    if (root != nullptr) root->GetTransform().SetPositionAndRotation(position, rotation);
+    if (root != nullptr)
+        root->GetTransform().SetPositionAndRotation(position, rotation);
     return root;
 }
 
-GameObject* Runtime::Clone(GameObject& source, Transform* parent) { return SceneFile::Clone(*this, source, parent); }
+GameObject* Runtime::Clone(GameObject& source, Transform* parent) {
+    return SceneFile::Clone(*this, source, parent);
+}
 
 void Runtime::Frame(float unscaledDelta) {
     Time::State& time = Time::Current();
@@ -116,22 +135,27 @@ void Runtime::Frame(float unscaledDelta) {
     time.unscaledTime += unscaledDelta;
     time.gameTime += time.deltaTime;
 
-    for (auto& system : systems) system->OnFrameBegin();
+    for (auto& system : systems)
+        system->OnFrameBegin();
     scene->RunStartCalls();
     RunPhysicsSteps();
 
     scene->DispatchFrame();
     routines.ResumeFrameWaiters();
-    for (auto& system : systems) system->OnFrameUpdate(time.deltaTime);
+    for (auto& system : systems)
+        system->OnFrameUpdate(time.deltaTime);
     routines.Sweep();
 
-    for (auto& system : systems) system->OnAnimate(time.deltaTime);
+    for (auto& system : systems)
+        system->OnAnimate(time.deltaTime);
     scene->DispatchLateFrame();
 
     if (options.isWindowed) {
-        for (auto& system : systems) system->OnGuiBegin();
+        for (auto& system : systems)
+            system->OnGuiBegin();
         scene->DispatchGuiPass();
-        for (auto& system : systems) system->OnDraw();
+        for (auto& system : systems)
+            system->OnDraw();
     }
     EndFrame();
 }
@@ -148,19 +172,24 @@ void Runtime::RunPhysicsSteps() {
         ++time.physicsStepCount;
         time.inPhysicsStep = true;
         scene->DispatchPhysicsStep();
-        for (auto& system : systems) system->OnPhysicsStep(Time::kFixedDeltaTime);
+        for (auto& system : systems)
+            system->OnPhysicsStep(Time::kFixedDeltaTime);
         routines.ResumePhysicsStepWaiters();
         time.inPhysicsStep = false;
         routines.Sweep();
     }
-    if (steps == kMaxStepsPerFrame && accumulator > step) accumulator = 0.0;
-    if (accumulator < 0.0) accumulator = 0.0;
+    if (steps == kMaxStepsPerFrame && accumulator > step)
+        accumulator = 0.0;
+    if (accumulator < 0.0)
+        accumulator = 0.0;
 }
 
 void Runtime::EndFrame() {
     scene->ProcessEndOfFrame();
-    for (auto& system : systems) system->OnFrameEnd();
-    if (isReloadRequested) ReloadScene();
+    for (auto& system : systems)
+        system->OnFrameEnd();
+    if (isReloadRequested)
+        ReloadScene();
     routines.Sweep();
     scene->FreeDestroyed();
 }
@@ -169,7 +198,8 @@ void Runtime::ReloadScene() {
     isReloadRequested = false;
     scene->DestroyAll();
     routines.Sweep();
-    for (auto& system : systems) system->OnSceneCleared();
+    for (auto& system : systems)
+        system->OnSceneCleared();
     scene->FreeDestroyed();
     if (!firstScene.empty()) {
         SceneFile::Load(*this, firstScene);

@@ -74,8 +74,8 @@ public:
     void RequestSceneReload() { isReloadRequested = true; }
     // Places a fresh copy of a template file's authored state; null after one error line.
     GameObject* Instantiate(const TemplateRef& templateFile, Transform* parent = nullptr);
-    GameObject* Instantiate(const TemplateRef& templateFile, const glm::vec3& position, const glm::quat& rotation,
-                            Transform* parent = nullptr);
+    GameObject* Instantiate(const TemplateRef& templateFile, const glm::vec3& position,
+                            const glm::quat& rotation, Transform* parent = nullptr);
     // A fresh copy of a live object; references inside the copied tree point into the copy.
     GameObject* Clone(GameObject& source, Transform* parent = nullptr);
     std::filesystem::path AssetPath(const std::string& relative) const;

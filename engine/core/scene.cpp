@@ -18,32 +18,41 @@ Scene::~Scene() {
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *objects.back();
-    if (parent != nullptr) object.GetTransform().SetParent(parent, false);
+    if (parent != nullptr)
+        object.GetTransform().SetParent(parent, false);
     return object;
 }
 
 void Scene::RegisterComponent(Component& component) {
     components.push_back(&component);
-    if (deferredCreation == 0 && component.GetGameObject().ActiveInHierarchy()) component.Activate();
+    if (deferredCreation == 0 && component.GetGameObject().ActiveInHierarchy())
+        component.Activate();
 }
 
-void Scene::BeginDeferredCreation() { ++deferredCreation; }
+void Scene::BeginDeferredCreation() {
+    ++deferredCreation;
+}
 
 void Scene::EndDeferredCreation(const std::vector<GameObject*>& created) {
-    if (deferredCreation > 0) --deferredCreation;
-    if (deferredCreation > 0) return;
+    if (deferredCreation > 0)
+        --deferredCreation;
+    if (deferredCreation > 0)
+        return;
     for (GameObject* object : created) {
-        if (!IsPresent(object) || !object->ActiveInHierarchy()) continue;
+        if (!IsPresent(object) || !object->ActiveInHierarchy())
+            continue;
         for (size_t i = 0; i < object->components.size(); ++i) {
             Component* component = object->components[i].get();
-            if (component->IsAlive() && object->ActiveInHierarchy()) component->Activate();
+            if (component->IsAlive() && object->ActiveInHierarchy())
+                component->Activate();
         }
     }
 }
 
 void Scene::Discard(const std::vector<GameObject*>& unborn) {
     for (GameObject* object : unborn) {
-        if (!IsPresent(object)) continue;
+        if (!IsPresent(object))
+            continue;
         for (auto& component : object->components) {
             runtime.Routines().StopAllOf(component.get());
             component->MarkDestroyed();
@@ -56,12 +65,14 @@ void Scene::Discard(const std::vector<GameObject*>& unborn) {
 }
 
 void Scene::Destroy(Object* target, float delaySeconds) {
-    if (!IsPresent(target)) return;
+    if (!IsPresent(target))
+        return;
     pendingDestroys.push_back({Handle<Object>(target), Time::GameTime() + std::max(0.0f, delaySeconds)});
 }
 
 void Scene::DestroyImmediate(Object* target) {
-    if (!IsPresent(target)) return;
+    if (!IsPresent(target))
+        return;
     if (auto* object = dynamic_cast<GameObject*>(target)) {
         DestroyObjectTree(*object);
     } else if (auto* component = dynamic_cast<Component*>(target)) {
@@ -81,7 +92,8 @@ void Scene::DestroyComponent(Component& component) {
     hasDestroyed = true;
     // Move it out of the object now so lookups skip it; the memory waits for the end of the frame.
     auto& owned = owner.components;
-    auto found = std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &component; });
+    auto found =
+        std::find_if(owned.begin(), owned.end(), [&](const auto& c) { return c.get() == &component; });
     if (found != owned.end()) {
         destroyedComponents.push_back(std::move(*found));
         owned.erase(found);
@@ -89,12 +101,15 @@ void Scene::DestroyComponent(Component& component) {
 }
 
 void Scene::DestroyObjectTree(GameObject& object) {
-    if (!object.IsAlive()) return;
+    if (!object.IsAlive())
+        return;
     // Children first, so a parent's OnDestroyed still sees a consistent (if shrinking) tree.
     const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children) DestroyObjectTree(child->GetGameObject());
+    for (Transform* child : children)
+        DestroyObjectTree(child->GetGameObject());
     for (auto& component : object.components) {
-        if (!component->IsAlive()) continue;
+        if (!component->IsAlive())
+            continue;
         if (component->isActivated) {
             component->isActivated = false;
             component->OnDeactivated();
@@ -102,7 +117,8 @@ void Scene::DestroyObjectTree(GameObject& object) {
         runtime.Routines().StopAllOf(component.get());
     }
     for (auto& component : object.components) {
-        if (!component->IsAlive()) continue;
+        if (!component->IsAlive())
+            continue;
         component->MarkDestroyed();
         component->OnDestroyed();
     }
@@ -115,14 +131,16 @@ void Scene::DestroyObjectTree(GameObject& object) {
 
 void Scene::DestroyAll() {
     std::vector<GameObject*> roots = Roots();
-    for (GameObject* root : roots) DestroyObjectTree(*root);
+    for (GameObject* root : roots)
+        DestroyObjectTree(*root);
     pendingDestroys.clear();
 }
 
 std::vector<GameObject*> Scene::Roots() const {
     std::vector<GameObject*> roots;
     for (const auto& object : objects) {
-        if (object->IsAlive() && object->GetTransform().Parent() == nullptr) roots.push_back(object.get());
+        if (object->IsAlive() && object->GetTransform().Parent() == nullptr)
+            roots.push_back(object.get());
     }
     return roots;
 }
@@ -136,16 +154,20 @@ GameObject* Scene::Find(std::string_view path) const {
     const size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
     for (GameObject* root : Roots()) {
-        if (root->Name() != rootName) continue;
-        if (slash == std::string_view::npos) return root;
-        if (Transform* found = root->GetTransform().Find(path.substr(slash + 1))) return &found->GetGameObject();
+        if (root->Name() != rootName)
+            continue;
+        if (slash == std::string_view::npos)
+            return root;
+        if (Transform* found = root->GetTransform().Find(path.substr(slash + 1)))
+            return &found->GetGameObject();
     }
     return nullptr;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
     for (const auto& object : objects) {
-        if (object->IsAlive() && object->ActiveInHierarchy() && object->CompareTag(tag)) return object.get();
+        if (object->IsAlive() && object->ActiveInHierarchy() && object->CompareTag(tag))
+            return object.get();
     }
     return nullptr;
 }
@@ -156,8 +178,10 @@ void Scene::Dispatch(Call call) {
     const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* component = components[i];
-        if (component == nullptr || !component->IsAlive() || !component->didStart) continue;
-        if (!component->IsActiveAndEnabled()) continue;
+        if (component == nullptr || !component->IsAlive() || !component->didStart)
+            continue;
+        if (!component->IsActiveAndEnabled())
+            continue;
         call(*component);
     }
 }
@@ -166,8 +190,10 @@ void Scene::RunStartCalls() {
     const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* component = components[i];
-        if (component == nullptr || !component->IsAlive() || component->didStart || !component->didCreate) continue;
-        if (!component->IsActiveAndEnabled()) continue;
+        if (component == nullptr || !component->IsAlive() || component->didStart || !component->didCreate)
+            continue;
+        if (!component->IsActiveAndEnabled())
+            continue;
         component->didStart = true;
         component->OnStart();
     }
@@ -193,24 +219,26 @@ void Scene::ProcessEndOfFrame() {
     if (!pendingDestroys.empty()) {
         const double now = Time::GameTime();
         std::vector<PendingDestroy> due;
-        auto keep = std::stable_partition(pendingDestroys.begin(), pendingDestroys.end(), [now](const auto& p) {
-            return p.target && p.dueTime > now;
-        });
+        auto keep = std::stable_partition(pendingDestroys.begin(), pendingDestroys.end(),
+                                          [now](const auto& p) { return p.target && p.dueTime > now; });
         due.assign(keep, pendingDestroys.end());
         pendingDestroys.erase(keep, pendingDestroys.end());
-        for (const PendingDestroy& pending : due) DestroyImmediate(pending.target.Get());
+        for (const PendingDestroy& pending : due)
+            DestroyImmediate(pending.target.Get());
     }
 }
 
 void Scene::FreeDestroyed() {
-    if (!hasDestroyed) return;
+    if (!hasDestroyed)
+        return;
     hasDestroyed = false;
     components.erase(std::remove_if(components.begin(), components.end(),
                                     [](Component* component) { return !component->IsAlive(); }),
                      components.end());
     destroyedComponents.clear();
-    objects.erase(std::remove_if(objects.begin(), objects.end(), [](const auto& object) { return !object->IsAlive(); }),
-                  objects.end());
+    objects.erase(
+        std::remove_if(objects.begin(), objects.end(), [](const auto& object) { return !object->IsAlive(); }),
+        objects.end());
 }
 
 }  // namespace engine

@@ -43,9 +43,12 @@ public:
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
         for (Component* component : components) {
-            if (component == nullptr || !component->Object::IsAlive()) continue;
-            if (!includeInactive && !component->GetGameObject().ActiveInHierarchy()) continue;
-            if (auto* typed = dynamic_cast<T*>(component)) return typed;
+            if (component == nullptr || !component->Object::IsAlive())
+                continue;
+            if (!includeInactive && !component->GetGameObject().ActiveInHierarchy())
+                continue;
+            if (auto* typed = dynamic_cast<T*>(component))
+                return typed;
         }
         return nullptr;
     }
@@ -53,9 +56,12 @@ public:
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> found;
         for (Component* component : components) {
-            if (component == nullptr || !component->Object::IsAlive()) continue;
-            if (!includeInactive && !component->GetGameObject().ActiveInHierarchy()) continue;
-            if (auto* typed = dynamic_cast<T*>(component)) found.push_back(typed);
+            if (component == nullptr || !component->Object::IsAlive())
+                continue;
+            if (!includeInactive && !component->GetGameObject().ActiveInHierarchy())
+                continue;
+            if (auto* typed = dynamic_cast<T*>(component))
+                found.push_back(typed);
         }
         return found;
     }

@@ -11,10 +11,13 @@ void InvokeAll(const std::vector<SceneEventCall>& calls, const std::vector<std::
     const auto listenerSnapshot = listeners;
     for (const SceneEventCall& bound : snapshot) {
         GameObject* target = bound.target.Get();
-        if (target == nullptr) continue;
-        if (Component* component = target->GetComponentByTypeName(bound.component)) call(*component, bound.operation);
+        if (target == nullptr)
+            continue;
+        if (Component* component = target->GetComponentByTypeName(bound.component))
+            call(*component, bound.operation);
     }
-    for (const auto& listener : listenerSnapshot) listener();
+    for (const auto& listener : listenerSnapshot)
+        listener();
 }
 
 }  // namespace

@@ -23,16 +23,24 @@ struct LoadError {
 };
 
 std::string TypeNameOf(const json& value) {
-    if (value.is_null()) return "null";
-    if (value.is_boolean()) return "a flag";
-    if (value.is_number_integer() || value.is_number_unsigned()) return "an integer";
-    if (value.is_number()) return "a number";
-    if (value.is_string()) return "a text";
-    if (value.is_array()) return "a list";
+    if (value.is_null())
+        return "null";
+    if (value.is_boolean())
+        return "a flag";
+    if (value.is_number_integer() || value.is_number_unsigned())
+        return "an integer";
+    if (value.is_number())
+        return "a number";
+    if (value.is_string())
+        return "a text";
+    if (value.is_array())
+        return "a list";
     return "an object";
 }
 
-[[noreturn]] void Fail(std::string problem) { throw LoadError{std::move(problem)}; }
+[[noreturn]] void Fail(std::string problem) {
+    throw LoadError{std::move(problem)};
+}
 
 // --- Object paths inside a file or a cloned tree. ---
 
@@ -44,7 +52,8 @@ std::optional<std::string> IndexPath(const GameObject& object, const std::vector
         for (size_t i = 0; i < tops.size(); ++i) {
             if (&tops[i]->GetTransform() == step) {
                 std::string path = "#" + std::to_string(i);
-                for (auto it = steps.rbegin(); it != steps.rend(); ++it) path += "/#" + std::to_string(*it);
+                for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+                    path += "/#" + std::to_string(*it);
                 return path;
             }
         }
@@ -66,7 +75,8 @@ GameObject* ResolvePath(std::string_view path, const std::vector<GameObject*>& t
             size_t index = 0;
             const auto* end = segment.data() + segment.size();
             auto [where, error] = std::from_chars(segment.data() + 1, end, index);
-            if (error != std::errc{} || where != end) return nullptr;
+            if (error != std::errc{} || where != end)
+                return nullptr;
             if (isFirst) {
                 next = index < tops.size() ? &tops[index]->GetTransform() : nullptr;
             } else {
@@ -87,7 +97,8 @@ GameObject* ResolvePath(std::string_view path, const std::vector<GameObject*>& t
                 }
             }
         }
-        if (next == nullptr) return nullptr;
+        if (next == nullptr)
+            return nullptr;
         current = next;
         isFirst = false;
     }
@@ -109,27 +120,32 @@ public:
 
     void Visit(std::string_view name, bool& value) override {
         if (const json* node = Take(name)) {
-            if (!node->is_boolean()) Mismatch(name, "a flag (true or false)", *node);
+            if (!node->is_boolean())
+                Mismatch(name, "a flag (true or false)", *node);
             value = node->get<bool>();
         }
     }
     void Visit(std::string_view name, int32_t& value) override {
         if (const json* node = Take(name)) {
-            if (!node->is_number_integer() && !node->is_number_unsigned()) Mismatch(name, "an integer", *node);
+            if (!node->is_number_integer() && !node->is_number_unsigned())
+                Mismatch(name, "an integer", *node);
             const auto number = node->get<int64_t>();
-            if (number < INT32_MIN || number > INT32_MAX) FailAt(name, "integer out of range");
+            if (number < INT32_MIN || number > INT32_MAX)
+                FailAt(name, "integer out of range");
             value = static_cast<int32_t>(number);
         }
     }
     void Visit(std::string_view name, float& value) override {
         if (const json* node = Take(name)) {
-            if (!node->is_number()) Mismatch(name, "a number", *node);
+            if (!node->is_number())
+                Mismatch(name, "a number", *node);
             value = node->get<float>();
         }
     }
     void Visit(std::string_view name, std::string& value) override {
         if (const json* node = Take(name)) {
-            if (!node->is_string()) Mismatch(name, "a text", *node);
+            if (!node->is_string())
+                Mismatch(name, "a text", *node);
             value = node->get<std::string>();
         }
     }
@@ -140,16 +156,19 @@ public:
         if (node != nullptr && node->is_string()) {
             Take(name);
             const std::string text = node->get<std::string>();
-            const auto colour = text.size() > 1 && text[0] == '#' ? ParseHexColor(std::string_view(text).substr(1))
-                                                                   : std::nullopt;
-            if (!colour) FailAt(name, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + text + "\"");
+            const auto colour = text.size() > 1 && text[0] == '#'
+                                    ? ParseHexColor(std::string_view(text).substr(1))
+                                    : std::nullopt;
+            if (!colour)
+                FailAt(name, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + text + "\"");
             value = *colour;
             return;
         }
         ReadVector(name, &value.x, 4);
     }
     void Visit(std::string_view name, glm::quat& value) override {
-        if (const json* node = Take(name)) value = ReadRotation(*node, name);
+        if (const json* node = Take(name))
+            value = ReadRotation(*node, name);
     }
     void Visit(std::string_view name, TemplateRef& value) override {
         if (const json* node = Take(name)) {
@@ -157,26 +176,30 @@ public:
                 value = {};
                 return;
             }
-            if (!node->is_string()) Mismatch(name, "a template file path", *node);
+            if (!node->is_string())
+                Mismatch(name, "a template file path", *node);
             value.file = node->get<std::string>();
         }
     }
     void Visit(std::string_view name, SceneEvent& value) override {
         const json* node = Take(name);
-        if (node == nullptr) return;
-        if (!node->is_array()) Mismatch(name, "a list of calls", *node);
+        if (node == nullptr)
+            return;
+        if (!node->is_array())
+            Mismatch(name, "a list of calls", *node);
         value.Calls().clear();
         for (size_t i = 0; i < node->size(); ++i) {
             const json& call = (*node)[i];
             const std::string where = Label(name) + "[" + std::to_string(i) + "]";
             if (!call.is_object() || !call.contains("target") || !call.contains("component") ||
-                !call.contains("operation") || !call["target"].is_string() || !call["component"].is_string() ||
-                !call["operation"].is_string()) {
+                !call.contains("operation") || !call["target"].is_string() ||
+                !call["component"].is_string() || !call["operation"].is_string()) {
                 Fail("field '" + where + "': a call needs texts \"target\", \"component\" and \"operation\"");
             }
             const std::string target = call["target"].get<std::string>();
             GameObject* object = resolver(target);
-            if (object == nullptr) Fail("field '" + where + "': no object at path '" + target + "'");
+            if (object == nullptr)
+                Fail("field '" + where + "': no object at path '" + target + "'");
             const std::string component = call["component"].get<std::string>();
             const std::string operation = call["operation"].get<std::string>();
             Component* receiver = object->GetComponentByTypeName(component);
@@ -191,23 +214,29 @@ public:
     }
     void VisitReference(std::string_view name, ReferenceField& reference) override {
         const json* node = Take(name);
-        if (node == nullptr) return;
+        if (node == nullptr)
+            return;
         if (node->is_null()) {
             reference.SetFromObject(nullptr);
             return;
         }
-        if (!node->is_string()) Mismatch(name, "a path to an object", *node);
+        if (!node->is_string())
+            Mismatch(name, "a path to an object", *node);
         const std::string path = node->get<std::string>();
         GameObject* object = resolver(path);
-        if (object == nullptr) FailAt(name, "broken reference: no object at path '" + path + "'");
+        if (object == nullptr)
+            FailAt(name, "broken reference: no object at path '" + path + "'");
         if (!reference.SetFromObject(object)) {
-            FailAt(name, "broken reference: object '" + object->Path() + "' has no " + reference.ExpectedType());
+            FailAt(name,
+                   "broken reference: object '" + object->Path() + "' has no " + reference.ExpectedType());
         }
     }
     bool BeginRecord(std::string_view name) override {
         const json* node = Take(name);
-        if (node == nullptr) return false;
-        if (!node->is_object()) Mismatch(name, "an object", *node);
+        if (node == nullptr)
+            return false;
+        if (!node->is_object())
+            Mismatch(name, "an object", *node);
         contexts.push_back({node, Label(name), false, 0, {}});
         return true;
     }
@@ -222,7 +251,8 @@ public:
             contexts.push_back({nullptr, Label(name), true, 0, {}});
             return currentSize;
         }
-        if (!node->is_array()) Mismatch(name, "a list", *node);
+        if (!node->is_array())
+            Mismatch(name, "a list", *node);
         contexts.push_back({node, Label(name), true, 0, {}});
         return node->size();
     }
@@ -240,8 +270,10 @@ private:
 
     std::string Label(std::string_view name) const {
         const Context& context = contexts.back();
-        if (context.isList) return context.label + "[" + std::to_string(context.lastTaken) + "]";
-        if (context.label.empty()) return std::string(name);
+        if (context.isList)
+            return context.label + "[" + std::to_string(context.lastTaken) + "]";
+        if (context.label.empty())
+            return std::string(name);
         return context.label + "." + std::string(name);
     }
 
@@ -254,7 +286,8 @@ private:
 
     const json* Peek(std::string_view name) const {
         const Context& context = contexts.back();
-        if (context.node == nullptr) return nullptr;
+        if (context.node == nullptr)
+            return nullptr;
         if (context.isList) {
             return context.nextIndex < context.node->size() ? &(*context.node)[context.nextIndex] : nullptr;
         }
@@ -279,7 +312,8 @@ private:
     }
 
     void CheckUnknown(const Context& context) const {
-        if (context.node == nullptr || !context.node->is_object()) return;
+        if (context.node == nullptr || !context.node->is_object())
+            return;
         for (const auto& [key, value] : context.node->items()) {
             if (context.visited.find(key) == context.visited.end()) {
                 const std::string where = context.label.empty() ? key : context.label + "." + key;
@@ -290,24 +324,27 @@ private:
 
     void ReadVector(std::string_view name, float* components, size_t count) {
         const json* node = Take(name);
-        if (node == nullptr) return;
+        if (node == nullptr)
+            return;
         if (!node->is_array() || node->size() != count) {
             Mismatch(name, "a list of " + std::to_string(count) + " numbers", *node);
         }
         for (size_t i = 0; i < count; ++i) {
-            if (!(*node)[i].is_number()) Mismatch(name, "a list of " + std::to_string(count) + " numbers", *node);
+            if (!(*node)[i].is_number())
+                Mismatch(name, "a list of " + std::to_string(count) + " numbers", *node);
             components[i] = (*node)[i].get<float>();
         }
     }
 
     glm::quat ReadRotation(const json& node, std::string_view name) const {
-        if (node.is_array() && node.size() == 3 && node[0].is_number() && node[1].is_number() && node[2].is_number()) {
+        if (node.is_array() && node.size() == 3 && node[0].is_number() && node[1].is_number() &&
+            node[2].is_number()) {
             return QuaternionFromEuler({node[0].get<float>(), node[1].get<float>(), node[2].get<float>()});
         }
         if (node.is_array() && node.size() == 4 && node[0].is_number() && node[1].is_number() &&
             node[2].is_number() && node[3].is_number()) {
-            return glm::normalize(
-                glm::quat(node[3].get<float>(), node[0].get<float>(), node[1].get<float>(), node[2].get<float>()));
+            return glm::normalize(glm::quat(node[3].get<float>(), node[0].get<float>(), node[1].get<float>(),
+                                            node[2].get<float>()));
         }
         Mismatch(name, "Euler angles [x, y, z] or a quaternion [x, y, z, w]", node);
     }
@@ -315,7 +352,6 @@ private:
     Resolver resolver;
     std::vector<Context> contexts;
 };
-
 
 // --- Writing fields to JSON (saving and cloning). ---
 
@@ -331,7 +367,9 @@ public:
     void Visit(std::string_view name, int32_t& value) override { Put(name, value); }
     void Visit(std::string_view name, float& value) override { Put(name, value); }
     void Visit(std::string_view name, std::string& value) override { Put(name, value); }
-    void Visit(std::string_view name, glm::vec2& value) override { Put(name, json::array({value.x, value.y})); }
+    void Visit(std::string_view name, glm::vec2& value) override {
+        Put(name, json::array({value.x, value.y}));
+    }
     void Visit(std::string_view name, glm::vec3& value) override {
         Put(name, json::array({value.x, value.y, value.z}));
     }
@@ -348,8 +386,10 @@ public:
         json calls = json::array();
         for (const SceneEventCall& call : value.Calls()) {
             json target = encoder(call.target.Get());
-            if (target.is_null()) continue;
-            calls.push_back({{"target", target}, {"component", call.component}, {"operation", call.operation}});
+            if (target.is_null())
+                continue;
+            calls.push_back(
+                {{"target", target}, {"component", call.component}, {"operation", call.operation}});
         }
         Put(name, std::move(calls));
     }
@@ -399,17 +439,21 @@ json WriteObject(GameObject& object, const JsonFieldWriter::Encoder& encoder) {
                  {"scale", json::array({scale.x, scale.y, scale.z})}};
     json components = json::array();
     for (const auto& component : object.Components()) {
-        if (!component->IsAlive()) continue;
+        if (!component->IsAlive())
+            continue;
         json entry = {{"type", std::string(component->TypeName())}};
-        if (!component->Enabled()) entry["enabled"] = false;
+        if (!component->Enabled())
+            entry["enabled"] = false;
         JsonFieldWriter writer(entry, encoder);
         component->Reflect(writer);
         components.push_back(std::move(entry));
     }
     node["components"] = std::move(components);
     json children = json::array();
-    for (Transform* child : transform.Children()) children.push_back(WriteObject(child->GetGameObject(), encoder));
-    if (!children.empty()) node["children"] = std::move(children);
+    for (Transform* child : transform.Children())
+        children.push_back(WriteObject(child->GetGameObject(), encoder));
+    if (!children.empty())
+        node["children"] = std::move(children);
     return node;
 }
 
@@ -424,9 +468,11 @@ public:
         Scene& scene = runtime.GetScene();
         scene.BeginDeferredCreation();
         try {
-            if (!document.is_object()) Fail("expected an object with \"objects\"");
+            if (!document.is_object())
+                Fail("expected an object with \"objects\"");
             for (const auto& [key, value] : document.items()) {
-                if (key != "objects") Fail("unknown key '" + key + "' at the top level");
+                if (key != "objects")
+                    Fail("unknown key '" + key + "' at the top level");
             }
             if (!document.contains("objects") || !document["objects"].is_array()) {
                 Fail("expected \"objects\" to be a list");
@@ -435,12 +481,16 @@ public:
             for (size_t i = 0; i < list.size(); ++i) {
                 tops.push_back(&CreateObject(list[i], parent, "#" + std::to_string(i)));
             }
-            for (const PendingComponent& pending : pendingComponents) ReadFields(pending);
-            for (const PendingActivity& pending : pendingActivity) pending.object->SetActive(pending.isActive);
+            for (const PendingComponent& pending : pendingComponents)
+                ReadFields(pending);
+            for (const PendingActivity& pending : pendingActivity)
+                pending.object->SetActive(pending.isActive);
         } catch (const LoadError& error) {
             std::string line = sourceName + ": ";
-            if (!currentObject.empty()) line += "object '" + currentObject + "': ";
-            if (!currentComponent.empty()) line += "component '" + currentComponent + "': ";
+            if (!currentObject.empty())
+                line += "object '" + currentObject + "': ";
+            if (!currentComponent.empty())
+                line += "component '" + currentComponent + "': ";
             Log::Error(line + error.problem);
             scene.Discard(created);
             scene.EndDeferredCreation({});
@@ -463,21 +513,26 @@ private:
 
     GameObject& CreateObject(const json& node, Transform* parent, const std::string& fallbackPath) {
         currentComponent.clear();
-        currentObject = parent != nullptr && !created.empty() ? parent->GetGameObject().Path() + "/" + fallbackPath
-                                                              : fallbackPath;
-        if (!node.is_object()) Fail("expected an object, got " + TypeNameOf(node));
+        currentObject = parent != nullptr && !created.empty()
+                            ? parent->GetGameObject().Path() + "/" + fallbackPath
+                            : fallbackPath;
+        if (!node.is_object())
+            Fail("expected an object, got " + TypeNameOf(node));
         std::string name = "GameObject";
         if (node.contains("name")) {
-            if (!node["name"].is_string()) Fail("\"name\" must be a text");
+            if (!node["name"].is_string())
+                Fail("\"name\" must be a text");
             name = node["name"].get<std::string>();
         }
         GameObject& object = runtime.GetScene().CreateObject(name, parent);
         created.push_back(&object);
         currentObject = PathInFile(object);
         for (const auto& [key, value] : node.items()) {
-            if (key == "name" || key == "components" || key == "children") continue;
+            if (key == "name" || key == "components" || key == "children")
+                continue;
             if (key == "tag") {
-                if (!value.is_string()) Fail("\"tag\" must be a text");
+                if (!value.is_string())
+                    Fail("\"tag\" must be a text");
                 const std::string tag = value.get<std::string>();
                 if (runtime.Project().Tags().size() > 1 && !runtime.Project().HasTag(tag)) {
                     Fail("tag '" + tag + "' is not defined in the project settings");
@@ -486,12 +541,13 @@ private:
             } else if (key == "layer") {
                 object.SetLayer(ReadLayer(value));
             } else if (key == "active") {
-                if (!value.is_boolean()) Fail("\"active\" must be true or false");
+                if (!value.is_boolean())
+                    Fail("\"active\" must be true or false");
                 pendingActivity.push_back({&object, value.get<bool>()});
             } else if (key == "position" || key == "scale") {
                 glm::vec3 vector{};
-                if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
-                    !value[2].is_number()) {
+                if (!value.is_array() || value.size() != 3 || !value[0].is_number() ||
+                    !value[1].is_number() || !value[2].is_number()) {
                     Fail("\"" + key + "\" must be a list of 3 numbers");
                 }
                 vector = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
@@ -508,16 +564,19 @@ private:
         }
         if (node.contains("components")) {
             const json& components = node["components"];
-            if (!components.is_array()) Fail("\"components\" must be a list");
+            if (!components.is_array())
+                Fail("\"components\" must be a list");
             for (const json& entry : components) {
                 if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
                     Fail("every component needs a \"type\" text");
                 }
                 const std::string type = entry["type"].get<std::string>();
                 std::unique_ptr<Component> component = runtime.Components().Create(type);
-                if (!component) Fail("unknown component type '" + type + "'");
+                if (!component)
+                    Fail("unknown component type '" + type + "'");
                 if (entry.contains("enabled")) {
-                    if (!entry["enabled"].is_boolean()) Fail("component " + type + ": \"enabled\" must be true or false");
+                    if (!entry["enabled"].is_boolean())
+                        Fail("component " + type + ": \"enabled\" must be true or false");
                     component->SetEnabled(entry["enabled"].get<bool>());
                 }
                 Component* raw = object.AddComponent(std::move(component));
@@ -526,7 +585,8 @@ private:
         }
         if (node.contains("children")) {
             const json& children = node["children"];
-            if (!children.is_array()) Fail("\"children\" must be a list");
+            if (!children.is_array())
+                Fail("\"children\" must be a list");
             const std::string ownPath = currentObject;
             for (size_t i = 0; i < children.size(); ++i) {
                 CreateObject(children[i], &object.GetTransform(), ownPath + "/#" + std::to_string(i));
@@ -548,8 +608,10 @@ private:
         constexpr std::string_view kExternal = "$ext:";
         if (path.rfind(kExternal, 0) == 0) {
             size_t index = 0;
-            auto [where, error] = std::from_chars(path.data() + kExternal.size(), path.data() + path.size(), index);
-            if (error != std::errc{} || index >= externals.size()) return nullptr;
+            auto [where, error] =
+                std::from_chars(path.data() + kExternal.size(), path.data() + path.size(), index);
+            if (error != std::errc{} || index >= externals.size())
+                return nullptr;
             return IsPresent(externals[index]) ? externals[index] : nullptr;
         }
         return ResolvePath(path, tops);
@@ -560,7 +622,8 @@ private:
         std::string path = object.Name();
         for (const Transform* step = object.GetTransform().Parent(); step != nullptr; step = step->Parent()) {
             const GameObject& above = step->GetGameObject();
-            if (std::find(created.begin(), created.end(), &above) == created.end()) break;
+            if (std::find(created.begin(), created.end(), &above) == created.end())
+                break;
             path = above.Name() + "/" + path;
         }
         return path;
@@ -569,12 +632,14 @@ private:
     int32_t ReadLayer(const json& value) const {
         if (value.is_number_integer() || value.is_number_unsigned()) {
             const auto layer = value.get<int64_t>();
-            if (layer < 0 || layer > 31) Fail("layer " + std::to_string(layer) + " is outside 0 to 31");
+            if (layer < 0 || layer > 31)
+                Fail("layer " + std::to_string(layer) + " is outside 0 to 31");
             return static_cast<int32_t>(layer);
         }
         if (value.is_string()) {
             const int32_t layer = runtime.Project().LayerFromName(value.get<std::string>());
-            if (layer < 0) Fail("layer '" + value.get<std::string>() + "' is not defined in the project settings");
+            if (layer < 0)
+                Fail("layer '" + value.get<std::string>() + "' is not defined in the project settings");
             return layer;
         }
         Fail("\"layer\" must be a layer name or a number from 0 to 31");
@@ -582,16 +647,19 @@ private:
 
     static glm::quat ReadTransformRotation(const json& value) {
         const auto isNumbers = [&value](size_t count) {
-            if (!value.is_array() || value.size() != count) return false;
+            if (!value.is_array() || value.size() != count)
+                return false;
             for (const json& part : value) {
-                if (!part.is_number()) return false;
+                if (!part.is_number())
+                    return false;
             }
             return true;
         };
-        if (isNumbers(3)) return QuaternionFromEuler({value[0].get<float>(), value[1].get<float>(), value[2].get<float>()});
+        if (isNumbers(3))
+            return QuaternionFromEuler({value[0].get<float>(), value[1].get<float>(), value[2].get<float>()});
         if (isNumbers(4)) {
-            return glm::normalize(glm::quat(value[3].get<float>(), value[0].get<float>(), value[1].get<float>(),
-                                            value[2].get<float>()));
+            return glm::normalize(glm::quat(value[3].get<float>(), value[0].get<float>(),
+                                            value[1].get<float>(), value[2].get<float>()));
         }
         Fail("\"rotation\" must be Euler angles [x, y, z] or a quaternion [x, y, z, w]");
     }
@@ -629,36 +697,43 @@ std::optional<json> SceneFile::ReadDocument(const std::filesystem::path& file) {
 std::optional<std::vector<GameObject*>> SceneFile::Load(Runtime& runtime, const std::filesystem::path& file,
                                                         Transform* parent) {
     const auto document = ReadDocument(file);
-    if (!document) return std::nullopt;
+    if (!document)
+        return std::nullopt;
     return LoadDocument(runtime, *document, file.string(), parent);
 }
 
 std::optional<std::vector<GameObject*>> SceneFile::LoadDocument(Runtime& runtime, const json& document,
-                                                                const std::string& sourceName, Transform* parent) {
+                                                                const std::string& sourceName,
+                                                                Transform* parent) {
     Loader loader(runtime, sourceName, {});
     return loader.Run(document, parent);
 }
 
 json SceneFile::Save(const std::vector<GameObject*>& roots) {
     auto encoder = [&roots](GameObject* target) -> json {
-        if (target == nullptr) return nullptr;
+        if (target == nullptr)
+            return nullptr;
         auto path = IndexPath(*target, roots);
         return path ? json(*path) : json(nullptr);
     };
     json objects = json::array();
-    for (GameObject* root : roots) objects.push_back(WriteObject(*root, encoder));
+    for (GameObject* root : roots)
+        objects.push_back(WriteObject(*root, encoder));
     return {{"objects", std::move(objects)}};
 }
 
 GameObject* SceneFile::Clone(Runtime& runtime, GameObject& source, Transform* parent) {
-    if (!source.IsAlive()) return nullptr;
+    if (!source.IsAlive())
+        return nullptr;
     // References into the copied tree are written as index paths; everything else as an entry of a
     // side table, so the copy points at the very same outside objects.
     std::vector<GameObject*> externals;
     const std::vector<GameObject*> tops = {&source};
     auto encoder = [&](GameObject* target) -> json {
-        if (target == nullptr) return nullptr;
-        if (auto path = IndexPath(*target, tops)) return *path;
+        if (target == nullptr)
+            return nullptr;
+        if (auto path = IndexPath(*target, tops))
+            return *path;
         externals.push_back(target);
         return "$ext:" + std::to_string(externals.size() - 1);
     };

@@ -32,7 +32,8 @@ public:
     static std::optional<std::vector<GameObject*>> Load(Runtime& runtime, const std::filesystem::path& file,
                                                         Transform* parent = nullptr);
     // The same for a parsed document; `sourceName` names it in error lines.
-    static std::optional<std::vector<GameObject*>> LoadDocument(Runtime& runtime, const nlohmann::json& document,
+    static std::optional<std::vector<GameObject*>> LoadDocument(Runtime& runtime,
+                                                                const nlohmann::json& document,
                                                                 const std::string& sourceName,
                                                                 Transform* parent = nullptr);
     // Writes live objects back as a document (references outside the given trees are left out).

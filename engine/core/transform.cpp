@@ -52,38 +52,44 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
     const glm::vec3 direction = target - Position();
-    if (glm::length(direction) < 1e-6f) return;
+    if (glm::length(direction) < 1e-6f)
+        return;
     SetRotation(LookRotation(direction, up));
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* step = this; step != nullptr; step = step->parent) {
-        if (step == &ancestor) return true;
+        if (step == &ancestor)
+            return true;
     }
     return false;
 }
 
 Transform& Transform::Root() {
     Transform* step = this;
-    while (step->parent != nullptr) step = step->parent;
+    while (step->parent != nullptr)
+        step = step->parent;
     return *step;
 }
 
 size_t Transform::SiblingIndex() const {
-    if (parent == nullptr) return 0;
+    if (parent == nullptr)
+        return 0;
     const auto& siblings = parent->children;
     return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
 void Transform::DetachFromParent() {
-    if (parent == nullptr) return;
+    if (parent == nullptr)
+        return;
     auto& siblings = parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent = nullptr;
 }
 
 bool Transform::SetParent(Transform* newParent, bool keepWorldPose) {
-    if (newParent == parent) return true;
+    if (newParent == parent)
+        return true;
     if (newParent != nullptr && newParent->IsChildOf(*this)) {
         Log::Error("Cannot parent '" + owner.Name() + "' under '" + newParent->GetGameObject().Name() +
                    "': it is inside its own hierarchy");
@@ -95,7 +101,8 @@ bool Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     const bool wasActive = owner.ActiveInHierarchy();
     DetachFromParent();
     parent = newParent;
-    if (parent != nullptr) parent->children.push_back(this);
+    if (parent != nullptr)
+        parent->children.push_back(this);
     if (keepWorldPose) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);

@@ -67,14 +67,16 @@ bool ColorUtility::TryParseHtmlString(std::string_view text, glm::vec4& color) {
         return false;
     if (count == 6 || count == 8) {
         const auto parsed = ParseHexColor(digits);
-        if (!parsed) return false;
+        if (!parsed)
+            return false;
         color = *parsed;
         return true;
     }
     glm::vec4 parsed{1.0f};
     for (size_t i = 0; i < count; ++i) {
         const int digit = HexDigitValue(digits[i]);
-        if (digit < 0) return false;
+        if (digit < 0)
+            return false;
         parsed[static_cast<glm::length_t>(i)] = static_cast<float>(digit * 17) / 255.0f;  // "F" means "FF"
     }
     color = parsed;

@@ -14,7 +14,8 @@ namespace {
 
 std::vector<std::string>* traceSink = nullptr;
 void Trace(const std::string& entry) {
-    if (traceSink != nullptr) traceSink->push_back(entry);
+    if (traceSink != nullptr)
+        traceSink->push_back(entry);
 }
 
 class Probe : public Component {
@@ -96,8 +97,9 @@ TEST_F(LifecycleTest, OneFrameRunsThePhasesInHouseOrder) {
         }(),
         "FrameWaiter");
     harness.Advance();
-    EXPECT_EQ(trace, (std::vector<std::string>{"input", "a.start", "a.step", "world", "step-waiter", "a.frame",
-                                               "frame-waiter", "tweens", "animate", "a.late", "end"}));
+    EXPECT_EQ(trace,
+              (std::vector<std::string>{"input", "a.start", "a.step", "world", "step-waiter", "a.frame",
+                                        "frame-waiter", "tweens", "animate", "a.late", "end"}));
 }
 
 TEST_F(LifecycleTest, CreateRunsAtOnceAndStartBeforeTheFirstFrame) {
@@ -254,8 +256,10 @@ TEST_F(LifecycleTest, DeltaTimeReadsTheFixedStepInsidePerStepCalls) {
     auto* reader = harness.GetScene().CreateObject("reader").AddComponent<DeltaReader>();
     harness.AdvanceSeconds(0.2f);
     ASSERT_FALSE(reader->stepDeltas.empty());
-    for (float delta : reader->stepDeltas) EXPECT_FLOAT_EQ(delta, 0.02f);
-    for (float delta : reader->frameDeltas) EXPECT_FLOAT_EQ(delta, 1.0f / 60.0f);
+    for (float delta : reader->stepDeltas)
+        EXPECT_FLOAT_EQ(delta, 0.02f);
+    for (float delta : reader->frameDeltas)
+        EXPECT_FLOAT_EQ(delta, 1.0f / 60.0f);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@ namespace {
 TEST(RandomTest, IntegerRangeExcludesMaxAndGivesMinWhenEqual) {
     Random::Seed(7);
     std::set<int32_t> seen;
-    for (int i = 0; i < 2000; ++i) seen.insert(Random::Range(2, 5));
+    for (int i = 0; i < 2000; ++i)
+        seen.insert(Random::Range(2, 5));
     EXPECT_EQ(seen, (std::set<int32_t>{2, 3, 4}));
     EXPECT_EQ(Random::Range(4, 4), 4);
     EXPECT_EQ(Random::Range(9, 3), 9);
@@ -44,7 +45,8 @@ TEST(RandomTest, FloatRangeReachesBothEnds) {
 TEST(RandomTest, SameSeedReplaysTheSameDraws) {
     auto draws = [] {
         std::vector<float> values;
-        for (int i = 0; i < 50; ++i) values.push_back(Random::Range(0.0f, 10.0f) + static_cast<float>(Random::Range(0, 100)));
+        for (int i = 0; i < 50; ++i)
+            values.push_back(Random::Range(0.0f, 10.0f) + static_cast<float>(Random::Range(0, 100)));
         return values;
     };
     Random::Seed(42);

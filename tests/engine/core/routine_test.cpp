@@ -66,7 +66,9 @@ public:
         co_await Wait::NextFrame();
         lastWords->push_back("resumed after destroy");
     }
-    int Count(const std::string& entry) const { return static_cast<int>(std::count(trace.begin(), trace.end(), entry)); }
+    int Count(const std::string& entry) const {
+        return static_cast<int>(std::count(trace.begin(), trace.end(), entry));
+    }
 };
 
 class RoutineTest : public ::testing::Test {
@@ -205,7 +207,8 @@ TEST_F(RoutineTest, StartingOnAnInactiveObjectLogsAndStartsNothing) {
 TEST_F(RoutineTest, UnknownNameLogsOneError) {
     LogCapture log;
     EXPECT_FALSE(recorder->StartRoutine("NoSuchRoutine").IsRunning());
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Routine 'NoSuchRoutine' is not registered on Recorder"});
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{"Routine 'NoSuchRoutine' is not registered on Recorder"});
 }
 
 }  // namespace

@@ -193,7 +193,8 @@ TEST_F(SceneFileTest, TemplatesPlaceFreshCopiesOfTheirAuthoredState) {
     GameObject* first = local.GetRuntime().Instantiate(TemplateRef{"levels/one.json"});
     ASSERT_NE(first, nullptr);
     first->GetComponent<Everything>()->speed = 100.0f;
-    GameObject* second = local.GetRuntime().Instantiate(TemplateRef{"levels/one.json"}, {10, 0, 0}, glm::quat(1, 0, 0, 0));
+    GameObject* second =
+        local.GetRuntime().Instantiate(TemplateRef{"levels/one.json"}, {10, 0, 0}, glm::quat(1, 0, 0, 0));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->GetComponent<Everything>()->speed, 4.0f);
     EXPECT_EQ(second->GetTransform().Find("Spawn")->Position(), glm::vec3(10, 0, 5));
@@ -250,30 +251,39 @@ INSTANTIATE_TEST_SUITE_P(
                 "levels/bad.json: object 'Root/Body': component 'Everything': unknown field 'sped'"},
         BadFile{"unknown field in a record", Wrap(R"({"type": "Everything", "tuning": {"mid": 2}})"),
                 "levels/bad.json: object 'Root/Body': component 'Everything': unknown field 'tuning.mid'"},
-        BadFile{"wrong type", Wrap(R"({"type": "Everything", "speed": "fast"})"),
-                "levels/bad.json: object 'Root/Body': component 'Everything': field 'speed': expected a number, "
-                "got a text"},
+        BadFile{
+            "wrong type", Wrap(R"({"type": "Everything", "speed": "fast"})"),
+            "levels/bad.json: object 'Root/Body': component 'Everything': field 'speed': expected a number, "
+            "got a text"},
         BadFile{"fraction for an integer", Wrap(R"({"type": "Everything", "count": 2.5})"),
-                "levels/bad.json: object 'Root/Body': component 'Everything': field 'count': expected an integer, "
+                "levels/bad.json: object 'Root/Body': component 'Everything': field 'count': expected an "
+                "integer, "
                 "got a number"},
-        BadFile{"wrong type in a list of records", Wrap(R"({"type": "Everything", "stages": [{}, {"max": true}]})"),
-                "levels/bad.json: object 'Root/Body': component 'Everything': field 'stages[1].max': expected a "
-                "number, got a flag"},
+        BadFile{
+            "wrong type in a list of records",
+            Wrap(R"({"type": "Everything", "stages": [{}, {"max": true}]})"),
+            "levels/bad.json: object 'Root/Body': component 'Everything': field 'stages[1].max': expected a "
+            "number, got a flag"},
         BadFile{"broken reference", Wrap(R"({"type": "Everything", "friend": "Root/Nobody"})"),
-                "levels/bad.json: object 'Root/Body': component 'Everything': field 'friend': broken reference: no "
+                "levels/bad.json: object 'Root/Body': component 'Everything': field 'friend': broken "
+                "reference: no "
                 "object at path 'Root/Nobody'"},
-        BadFile{"reference without the component", Wrap(R"({"type": "Everything", "target": "Root"})"),
-                "levels/bad.json: object 'Root/Body': component 'Everything': field 'target': broken reference: "
-                "object 'Root' has no Target"},
-        BadFile{"event to a missing operation",
-                Wrap(R"({"type": "Everything", "onPoke": [{"target": "Other", "component": "Target", "operation": "Kick"}]})"),
-                "levels/bad.json: object 'Root/Body': component 'Everything': field 'onPoke[0]': Target has no "
-                "operation 'Kick'"},
+        BadFile{
+            "reference without the component", Wrap(R"({"type": "Everything", "target": "Root"})"),
+            "levels/bad.json: object 'Root/Body': component 'Everything': field 'target': broken reference: "
+            "object 'Root' has no Target"},
+        BadFile{
+            "event to a missing operation",
+            Wrap(
+                R"({"type": "Everything", "onPoke": [{"target": "Other", "component": "Target", "operation": "Kick"}]})"),
+            "levels/bad.json: object 'Root/Body': component 'Everything': field 'onPoke[0]': Target has no "
+            "operation 'Kick'"},
         BadFile{"unknown object key", R"({"objects": [{"name": "Root", "colour": 3}]})",
                 "levels/bad.json: object 'Root': unknown key 'colour'"},
         BadFile{"undefined layer", R"({"objects": [{"name": "Root", "layer": "Lava"}]})",
                 "levels/bad.json: object 'Root': layer 'Lava' is not defined in the project settings"},
-        BadFile{"no objects list", R"({"things": []})", "levels/bad.json: unknown key 'things' at the top level"},
+        BadFile{"no objects list", R"({"things": []})",
+                "levels/bad.json: unknown key 'things' at the top level"},
         BadFile{"malformed JSON", R"({"objects": [)", "levels/bad.json: malformed JSON at byte 14"}));
 
 TEST_F(SceneFileTest, MalformedFileOnDiskNamesTheFileAndThePosition) {
@@ -282,7 +292,8 @@ TEST_F(SceneFileTest, MalformedFileOnDiskNamesTheFileAndThePosition) {
     LogCapture log;
     EXPECT_FALSE(harness.LoadScene(file));
     ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(log.Errors()[0].rfind(file.string() + ": malformed JSON at byte 24: ", 0), 0u) << log.Errors()[0];
+    EXPECT_EQ(log.Errors()[0].rfind(file.string() + ": malformed JSON at byte 24: ", 0), 0u)
+        << log.Errors()[0];
     EXPECT_FALSE(harness.LoadScene(harness.DataDirectory() / "absent.json"));
 }
 
@@ -300,7 +311,8 @@ TEST_F(SceneFileTest, InspectorListsEveryFieldWithoutChangingIt) {
     EXPECT_EQ(SceneFile::Save(harness.GetScene().Roots()), before);
     auto valueOf = [&rows](const std::string& path) -> std::string {
         for (const InspectedField& row : rows) {
-            if (row.path == path) return row.value;
+            if (row.path == path)
+                return row.value;
         }
         return "<missing>";
     };

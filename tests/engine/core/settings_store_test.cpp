@@ -15,8 +15,8 @@
 #include <set>
 
 #include "engine/core/atomic_file.h"
-#include "tests/engine/core/file_size_limit.h"
 #include "engine/core/log.h"
+#include "tests/engine/core/file_size_limit.h"
 
 namespace engine {
 namespace {

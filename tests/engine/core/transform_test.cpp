@@ -29,7 +29,8 @@ TEST_P(EulerTest, ForwardFollowsYawThenPitchThenRoll) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EulerTest,
                          ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 1}}, EulerCase{{0, 90, 0}, {1, 0, 0}},
-                                           EulerCase{{0, -90, 0}, {-1, 0, 0}}, EulerCase{{0, 180, 0}, {0, 0, -1}},
+                                           EulerCase{{0, -90, 0}, {-1, 0, 0}},
+                                           EulerCase{{0, 180, 0}, {0, 0, -1}},
                                            // Positive pitch tips forward down.
                                            EulerCase{{90, 0, 0}, {0, -1, 0}},
                                            // Roll never moves forward.
@@ -48,7 +49,8 @@ TEST(EulerReadBack, AnglesComeBackInZeroTo360) {
         // Same rotation, whatever the representation.
         const glm::quat a = QuaternionFromEuler(degrees);
         const glm::quat b = QuaternionFromEuler(back);
-        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f) << degrees.x << " " << degrees.y << " " << degrees.z;
+        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f)
+            << degrees.x << " " << degrees.y << " " << degrees.z;
     }
     ExpectNear(EulerFromQuaternion(QuaternionFromEuler({-10, -20, -30})), {350, 340, 330}, 1e-3f);
 }
@@ -117,8 +119,8 @@ TEST_F(TransformTest, ParentingUnderItsOwnDescendantIsRefused) {
     LogCapture log;
     EXPECT_FALSE(root.SetParent(&grandchild));
     EXPECT_EQ(root.Parent(), nullptr);
-    EXPECT_EQ(log.Errors(),
-              std::vector<std::string>{"Cannot parent 'root' under 'grandchild': it is inside its own hierarchy"});
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{
+                                "Cannot parent 'root' under 'grandchild': it is inside its own hierarchy"});
     EXPECT_FALSE(root.SetParent(&root));
 }
 
