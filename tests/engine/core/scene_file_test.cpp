@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/field_inspector.h"
+#include "engine/core/field_rows.h"
 #include "engine/core/harness.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"

@@ -1,4 +1,4 @@
-#include "engine/core/field_inspector.h"
+#include "engine/core/field_rows.h"
 
 #include <charconv>
 
