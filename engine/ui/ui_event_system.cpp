@@ -117,18 +117,24 @@ void UiEventSystem::Press(const PointerInput& event) {
         [&](IInitializePotentialDragHandler& handler) { handler.OnInitializePotentialDrag(data); });
 }
 
-void UiEventSystem::Move(const PointerInput& event) {
+UiEventSystem::PointerRecord* UiEventSystem::Follow(const PointerInput& event) {
     auto found = pressed.find(event.pointerId);
     if (found == pressed.end())
-        return;
+        return nullptr;
     PointerRecord& record = found->second;
-    PointerEventData& data = record.data;
-    data.position = event.position;
-    data.delta = event.position - record.lastPosition;
+    record.data.position = event.position;
+    record.data.delta = event.position - record.lastPosition;
+    record.data.hitObject = Raycast(event.position);
+    return &record;
+}
 
-    GameObject* hit = Raycast(event.position);
-    data.hitObject = hit;
-    UpdateHover(record, hit);
+void UiEventSystem::Move(const PointerInput& event) {
+    PointerRecord* followed = Follow(event);
+    if (followed == nullptr)
+        return;
+    PointerRecord& record = *followed;
+    PointerEventData& data = record.data;
+    UpdateHover(record, data.hitObject.Get());
 
     if (data.pointerDrag) {
         if (!data.isDragging &&
@@ -149,15 +155,11 @@ void UiEventSystem::Move(const PointerInput& event) {
 }
 
 void UiEventSystem::Release(const PointerInput& event) {
-    auto found = pressed.find(event.pointerId);
-    if (found == pressed.end())
+    PointerRecord* followed = Follow(event);
+    if (followed == nullptr)
         return;
-    PointerRecord& record = found->second;
+    PointerRecord& record = *followed;
     PointerEventData& data = record.data;
-    data.position = event.position;
-    data.delta = event.position - record.lastPosition;
-    GameObject* hit = Raycast(event.position);
-    data.hitObject = hit;
 
     Execute<IPointerUpHandler>(data.pointerPress.Get(),
                                [&](IPointerUpHandler& handler) { handler.OnPointerUp(data); });

@@ -70,6 +70,9 @@ private:
     void Press(const PointerInput& event);
     void Move(const PointerInput& event);
     void Release(const PointerInput& event);
+    // The held pointer's record brought to this event (position, delta, what lies under it); null when
+    // that pointer is not down.
+    PointerRecord* Follow(const PointerInput& event);
     void UpdateHover(PointerRecord& record, GameObject* hit);
 
     Runtime& runtime;
