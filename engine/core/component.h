@@ -27,6 +27,12 @@ public:                                                                 \
         return StaticTypeName;                                          \
     }
 
+// Gives an abstract base of components a name for messages and references (`Handle<Renderer>` fields),
+// without making it a type that scene files can create.
+#define ENGINE_COMPONENT_BASE(TypeNameLiteral) \
+public:                                        \
+    static constexpr std::string_view StaticTypeName = TypeNameLiteral;
+
 class Component : public Object {
 public:
     Component() = default;

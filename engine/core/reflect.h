@@ -76,8 +76,10 @@ public:
             return "object";
         } else if constexpr (std::is_same_v<T, Transform>) {
             return "Transform";
-        } else {
+        } else if constexpr (requires { T::StaticTypeName; }) {
             return std::string(T::StaticTypeName);
+        } else {
+            return "component";
         }
     }
 

@@ -34,9 +34,9 @@ struct ColliderGeometry {
 
 class Collider : public Component {
 public:
-    // Lets scene files hold references of this base type (`Handle<Collider>` fields).
-    static constexpr std::string_view StaticTypeName = "Collider";
+    ENGINE_COMPONENT_BASE("Collider")
 
+public:
     bool isTrigger = false;
 
     ~Collider() override;

@@ -14,6 +14,8 @@
 namespace engine {
 
 class Renderer : public Component {
+    ENGINE_COMPONENT_BASE("Renderer")
+
 public:
     using MaterialArray = std::vector<std::shared_ptr<Material>>;
 

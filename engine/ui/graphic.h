@@ -14,6 +14,8 @@ class RectTransform;
 class UiDrawList;
 
 class Graphic : public Component {
+    ENGINE_COMPONENT_BASE("Graphic")
+
 public:
     // Colour (r, g, b, a in 0 to 1); alpha 0 hides the graphic but it still catches the pointer.
     glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};

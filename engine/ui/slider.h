@@ -9,7 +9,7 @@
 #include "engine/core/scene_event.h"
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/signal.h"
+#include "engine/core/signal.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/signal.h"
+#include "engine/core/signal.h"
 
 namespace engine::detail {
 

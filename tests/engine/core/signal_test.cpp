@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/signal.h"
+#include "engine/core/signal.h"
 #include "engine/ui/simple_event.h"
 
 namespace engine {
