@@ -1,7 +1,7 @@
 #pragma once
 // Haptic impact pulses the game plays on the device (a punch contact, turning to stone, each tap that
-// breaks the stone). The headless implementation records what was played so tests can assert it; the
-// SDL rumble implementation lives in platform/sdl.
+// breaks the stone). The headless implementation records what was played so tests can assert it; a windowed
+// build plugs in a device implementation behind the same interface.
 
 #include <cstddef>
 #include <cstdint>
