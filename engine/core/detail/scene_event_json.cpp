@@ -25,54 +25,58 @@ std::string JsonKind(const json& value) {
     return "an object";
 }
 
-// The authored argument as the operation takes it; none with `problem` set when it does not fit.
-std::optional<EventArgument> ReadArgument(const json& node, ArgumentKind takes, const std::string& operation,
-                                          std::string& problem) {
+// Reads the authored argument as the operation takes it into `argument`; false with `problem` set when it
+// does not fit.
+bool ReadArgument(const json& node, ArgumentKind takes, const std::string& operation, EventArgument& argument,
+                  std::string& problem) {
     const auto mismatch = [&](const std::string& expected) {
         problem = operation + " takes " + expected + ", got " + JsonKind(node);
-        return std::nullopt;
+        return false;
     };
     switch (takes) {
         case ArgumentKind::None:
             problem = operation + " takes no argument, got " + JsonKind(node);
-            return std::nullopt;
+            return false;
         case ArgumentKind::Float:
             if (!node.is_number())
                 return mismatch("a number");
-            return EventArgument{node.get<float>()};
+            argument.emplace<float>(node.get<float>());
+            return true;
         case ArgumentKind::Int: {
             if (!node.is_number_integer() && !node.is_number_unsigned())
                 return mismatch("an integer");
-            if (node.is_number_unsigned() && node.get<uint64_t>() > INT32_MAX) {
+            const bool isInRange = node.is_number_unsigned()
+                                       ? node.get<uint64_t>() <= INT32_MAX
+                                       : node.get<int64_t>() >= INT32_MIN && node.get<int64_t>() <= INT32_MAX;
+            if (!isInRange) {
                 problem = operation + ": integer argument out of range";
-                return std::nullopt;
+                return false;
             }
-            const auto number = node.get<int64_t>();
-            if (number < INT32_MIN || number > INT32_MAX) {
-                problem = operation + ": integer argument out of range";
-                return std::nullopt;
-            }
-            return EventArgument{static_cast<int32_t>(number)};
+            argument.emplace<int32_t>(static_cast<int32_t>(node.get<int64_t>()));
+            return true;
         }
         case ArgumentKind::Bool:
             if (!node.is_boolean())
                 return mismatch("a flag (true or false)");
-            return EventArgument{node.get<bool>()};
+            argument.emplace<bool>(node.get<bool>());
+            return true;
         case ArgumentKind::Text:
             if (!node.is_string())
                 return mismatch("a text");
-            return EventArgument{node.get<std::string>()};
+            argument.emplace<std::string>(node.get<std::string>());
+            return true;
         case ArgumentKind::Vector2:
             if (!node.is_array() || node.size() != 2 || !node[0].is_number() || !node[1].is_number())
                 return mismatch("a 2D vector [x, y]");
-            return EventArgument{glm::vec2(node[0].get<float>(), node[1].get<float>())};
+            argument.emplace<glm::vec2>(node[0].get<float>(), node[1].get<float>());
+            return true;
         case ArgumentKind::PointerEvent:
             problem =
                 operation + " takes a pointer record, which only the event can hand it: remove \"argument\"";
-            return std::nullopt;
+            return false;
     }
     problem = operation + " takes an unknown kind of argument";
-    return std::nullopt;
+    return false;
 }
 
 }  // namespace
@@ -107,10 +111,8 @@ std::optional<SceneEventCall> ReadSceneEventCall(const json& node, const SceneEv
             receiver != nullptr ? receiver->OperationArgumentKind(call.operation) : std::nullopt;
         if (takes) {
             const std::string operation = "operation '" + call.operation + "' of " + call.component;
-            auto argument = ReadArgument(node["argument"], *takes, operation, problem);
-            if (!argument)
+            if (!ReadArgument(node["argument"], *takes, operation, call.argument, problem))
                 return std::nullopt;
-            call.argument = std::move(*argument);
         }
     }
     problem = event.ProblemWith(call);
