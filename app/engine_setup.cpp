@@ -3,6 +3,7 @@
 #include "engine/animation/animation_components.h"
 #include "engine/animation/animation_system.h"
 #include "engine/core/data_directory.h"
+#include "engine/core/debug_draw.h"
 #include "engine/physics/physics_components.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/file_analytics_sdk.h"
@@ -27,6 +28,7 @@ void InstallSystems(engine::Runtime& runtime, const EngineSetup& setup) {
     runtime.AddSystem<engine::PhysicsWorld>(runtime);
     runtime.AddSystem<engine::TweenSystem>();
     runtime.AddSystem<engine::AnimationSystem>();
+    engine::DebugDraw::Install(runtime);
     auto& services = runtime.AddSystem<engine::PlatformServices>();
     if (setup.writesAnalyticsFile) {
         const auto directory = runtime.Options().dataDirectory.empty() ? engine::DataDirectory::Get()

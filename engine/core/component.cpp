@@ -63,35 +63,26 @@ void Component::Deactivate() {
 }
 
 void Component::RegisterRoutine(std::string name, std::function<Routine()> start) {
-    routines.push_back({std::move(name), std::move(start), {}});
+    routines.insert_or_assign(std::move(name), NamedRoutine{std::move(start), {}});
 }
 
 void Component::RegisterRoutine(std::string name, std::function<Routine(float)> start) {
-    routines.push_back({std::move(name), {}, std::move(start)});
+    routines.insert_or_assign(std::move(name), NamedRoutine{{}, std::move(start)});
 }
 
-void Component::RegisterOperation(std::string name, std::function<void()> operation) {
-    operations.push_back({std::move(name), std::move(operation), {}});
-}
-
-void Component::RegisterOperation(std::string name, std::function<void(float)> operation) {
-    operations.push_back({std::move(name), {}, std::move(operation)});
+void Component::StoreOperation(std::string name, ArgumentKind kind,
+                               std::function<void(const EventArgument&)> call) {
+    operations.insert_or_assign(std::move(name), NamedOperation{kind, std::move(call)});
 }
 
 const Component::NamedRoutine* Component::FindRoutine(std::string_view name) const {
-    for (const NamedRoutine& routine : routines) {
-        if (routine.name == name)
-            return &routine;
-    }
-    return nullptr;
+    auto found = routines.find(name);
+    return found == routines.end() ? nullptr : &found->second;
 }
 
 const Component::NamedOperation* Component::FindOperation(std::string_view name) const {
-    for (const NamedOperation& operation : operations) {
-        if (operation.name == name)
-            return &operation;
-    }
-    return nullptr;
+    auto found = operations.find(name);
+    return found == operations.end() ? nullptr : &found->second;
 }
 
 RoutineHandle Component::StartRegistered(std::string_view name, const std::function<Routine()>& start) {
@@ -161,31 +152,28 @@ bool Component::HasOperation(std::string_view name) const {
     return FindOperation(name) != nullptr;
 }
 
-bool Component::InvokeOperation(std::string_view name) {
+std::optional<ArgumentKind> Component::OperationArgumentKind(std::string_view name) const {
     const NamedOperation* operation = FindOperation(name);
-    if (operation == nullptr) {
-        Log::Error("Operation '" + std::string(name) + "' is not registered on " + std::string(TypeName()));
-        return false;
-    }
-    if (operation->call) {
-        operation->call();
-    } else {
-        operation->callWithArgument(0.0f);
-    }
-    return true;
+    if (operation == nullptr)
+        return std::nullopt;
+    return operation->kind;
 }
 
-bool Component::InvokeOperation(std::string_view name, float argument) {
+bool Component::InvokeOperation(std::string_view name, const EventArgument& argument) {
     const NamedOperation* operation = FindOperation(name);
     if (operation == nullptr) {
         Log::Error("Operation '" + std::string(name) + "' is not registered on " + std::string(TypeName()));
         return false;
     }
-    if (operation->callWithArgument) {
-        operation->callWithArgument(argument);
-    } else {
-        operation->call();
+    if (operation->kind != ArgumentKind::None && operation->kind != KindOf(argument)) {
+        Log::Error("Operation '" + std::string(name) + "' of " + std::string(TypeName()) + " takes " +
+                   std::string(DescribeArgumentKind(operation->kind)) + ", got " +
+                   std::string(DescribeArgumentKind(KindOf(argument))));
+        return false;
     }
+    // A copy: the operation may register names on this component, replacing the entry while it runs.
+    const auto call = operation->call;
+    call(argument);
     return true;
 }
 

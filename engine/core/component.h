@@ -4,10 +4,12 @@
 // name in its constructor, and lists its fields once in Reflect.
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "engine/core/event_argument.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 
@@ -88,30 +90,38 @@ public:
 
     // --- Operations that scene-bound events may call. ---
     bool HasOperation(std::string_view name) const;
-    // False (with an error line) when the name is not registered.
-    bool InvokeOperation(std::string_view name);
-    bool InvokeOperation(std::string_view name, float argument);
+    // What the operation takes; none when the name is not registered.
+    std::optional<ArgumentKind> OperationArgumentKind(std::string_view name) const;
+    // An operation that takes nothing ignores `argument`; one that takes a value needs an argument of its
+    // kind. False (with an error line) when the name is not registered or the argument does not fit.
+    bool InvokeOperation(std::string_view name, const EventArgument& argument = {});
 
 protected:
+    // A name names one routine and one operation per component: registering it again replaces the earlier
+    // entry, so a derived class that registers a base's name in its constructor (after the base's) wins,
+    // also for calls the base makes by that name.
     void RegisterRoutine(std::string name, std::function<Routine()> start);
     void RegisterRoutine(std::string name, std::function<Routine(float)> start);
-    void RegisterOperation(std::string name, std::function<void()> operation);
-    void RegisterOperation(std::string name, std::function<void(float)> operation);
+    // `operation` takes nothing or one parameter of a kind listed in event_argument.h.
+    template <class F>
+    void RegisterOperation(std::string name, F operation) {
+        StoreOperation(std::move(name), detail::KindOfParameter<detail::ParameterOf<F>>(),
+                       detail::EraseParameter(std::move(operation)));
+    }
 
 private:
     friend class GameObject;
     friend class Scene;
 
     struct NamedRoutine {
-        std::string name;
         std::function<Routine()> start;
         std::function<Routine(float)> startWithArgument;
     };
     struct NamedOperation {
-        std::string name;
-        std::function<void()> call;
-        std::function<void(float)> callWithArgument;
+        ArgumentKind kind = ArgumentKind::None;
+        std::function<void(const EventArgument&)> call;
     };
+    void StoreOperation(std::string name, ArgumentKind kind, std::function<void(const EventArgument&)> call);
     const NamedRoutine* FindRoutine(std::string_view name) const;
     const NamedOperation* FindOperation(std::string_view name) const;
     RoutineHandle StartRegistered(std::string_view name, const std::function<Routine()>& start);
@@ -124,8 +134,8 @@ private:
     bool didCreate = false;
     bool didStart = false;
     bool isActivated = false;  // OnActivated was the last of the pair called
-    std::vector<NamedRoutine> routines;
-    std::vector<NamedOperation> operations;
+    std::map<std::string, NamedRoutine, std::less<>> routines;
+    std::map<std::string, NamedOperation, std::less<>> operations;
 };
 
 }  // namespace engine

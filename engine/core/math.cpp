@@ -1,5 +1,6 @@
 #include "engine/core/math.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -53,6 +54,94 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     x = glm::normalize(x);
     const glm::vec3 y = glm::cross(z, x);
     return glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+}
+
+namespace {
+
+// Shorter smooth times would divide by almost nothing.
+constexpr float kMinSmoothTime = 1e-4f;
+
+float Clamp01(float t) {
+    return std::clamp(t, 0.0f, 1.0f);
+}
+
+template <class Vector>
+Vector LerpEach(const Vector& from, const Vector& to, float t) {
+    Vector result;
+    for (glm::length_t i = 0; i < Vector::length(); ++i)
+        result[i] = std::lerp(from[i], to[i], t);
+    return result;
+}
+
+template <class Vector>
+Vector SmoothDampVector(const Vector& current, const Vector& target, Vector& velocity, float smoothTime,
+                        float maxSpeed, float deltaTime) {
+    if (!(deltaTime > 0.0f))
+        return current;
+    smoothTime = std::max(kMinSmoothTime, smoothTime);
+    const float omega = 2.0f / smoothTime;
+    const float decay = std::exp(-omega * deltaTime);
+    // Trail the target by at most maxSpeed * smoothTime: farther targets are pulled in along the way.
+    Vector change = current - target;
+    const float maxChange = std::max(0.0f, maxSpeed) * smoothTime;
+    const float distance = glm::length(change);
+    if (distance > maxChange)
+        change *= maxChange / distance;
+    const Vector goal = current - change;
+    // x(t) = (x0 + (v0 + omega x0) t) e^(-omega t), the critically damped spring, over one step.
+    const Vector kick = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * kick) * decay;
+    Vector result = goal + (change + kick) * decay;
+    if (glm::dot(target - current, result - target) > 0.0f) {
+        result = target;
+        velocity = Vector(0.0f);
+    }
+    return result;
+}
+
+}  // namespace
+
+float ClampedLerp(float from, float to, float t) {
+    return std::lerp(from, to, Clamp01(t));
+}
+glm::vec2 ClampedLerp(const glm::vec2& from, const glm::vec2& to, float t) {
+    return LerpEach(from, to, Clamp01(t));
+}
+glm::vec3 ClampedLerp(const glm::vec3& from, const glm::vec3& to, float t) {
+    return LerpEach(from, to, Clamp01(t));
+}
+glm::vec4 ClampedLerp(const glm::vec4& from, const glm::vec4& to, float t) {
+    return LerpEach(from, to, Clamp01(t));
+}
+
+glm::quat NormalizedLerp(const glm::quat& from, const glm::quat& to, float t) {
+    t = Clamp01(t);
+    const glm::quat end = glm::dot(from, to) < 0.0f ? -to : to;
+    return glm::normalize(from * (1.0f - t) + end * t);
+}
+
+glm::quat Slerp(const glm::quat& from, const glm::quat& to, float t) {
+    // glm takes the short way; its near-parallel shortcut blends linearly, so normalise after it.
+    return glm::normalize(glm::slerp(from, to, Clamp01(t)));
+}
+
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                 float deltaTime) {
+    glm::vec1 speed(velocity);
+    const glm::vec1 result =
+        SmoothDampVector(glm::vec1(current), glm::vec1(target), speed, smoothTime, maxSpeed, deltaTime);
+    velocity = speed.x;
+    return result.x;
+}
+
+glm::vec2 SmoothDamp(const glm::vec2& current, const glm::vec2& target, glm::vec2& velocity, float smoothTime,
+                     float maxSpeed, float deltaTime) {
+    return SmoothDampVector(current, target, velocity, smoothTime, maxSpeed, deltaTime);
+}
+
+glm::vec3 SmoothDamp(const glm::vec3& current, const glm::vec3& target, glm::vec3& velocity, float smoothTime,
+                     float maxSpeed, float deltaTime) {
+    return SmoothDampVector(current, target, velocity, smoothTime, maxSpeed, deltaTime);
 }
 
 }  // namespace engine

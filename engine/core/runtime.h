@@ -33,6 +33,7 @@ struct RuntimeOptions {
     std::filesystem::path dataDirectory;
     uint64_t seed = 1;
     bool isWindowed = false;
+    bool isEditor = false;
 };
 
 class Runtime {
@@ -45,6 +46,8 @@ public:
     // The runtime of the running game (the most recently created one that still lives).
     static Runtime& Current();
     static bool HasCurrent();
+    // Whether the current runtime plays inside an editor; false without one, and for every build we ship.
+    static bool IsEditor() { return HasCurrent() && Current().Options().isEditor; }
 
     Scene& GetScene() { return *scene; }
     RoutineScheduler& Routines() { return routines; }

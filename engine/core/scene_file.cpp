@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/detail/scene_event_json.h"
 #include "engine/core/game_object.h"
 #include "engine/core/hex_color.h"
 #include "engine/core/log.h"
@@ -189,27 +190,11 @@ public:
             Mismatch(name, "a list of calls", *node);
         value.Calls().clear();
         for (size_t i = 0; i < node->size(); ++i) {
-            const json& call = (*node)[i];
-            const std::string where = Label(name) + "[" + std::to_string(i) + "]";
-            if (!call.is_object() || !call.contains("target") || !call.contains("component") ||
-                !call.contains("operation") || !call["target"].is_string() ||
-                !call["component"].is_string() || !call["operation"].is_string()) {
-                Fail("field '" + where + "': a call needs texts \"target\", \"component\" and \"operation\"");
-            }
-            const std::string target = call["target"].get<std::string>();
-            GameObject* object = resolver(target);
-            if (object == nullptr)
-                Fail("field '" + where + "': no object at path '" + target + "'");
-            const std::string component = call["component"].get<std::string>();
-            const std::string operation = call["operation"].get<std::string>();
-            Component* receiver = object->GetComponentByTypeName(component);
-            if (receiver == nullptr) {
-                Fail("field '" + where + "': object '" + object->Path() + "' has no " + component);
-            }
-            if (!receiver->HasOperation(operation)) {
-                Fail("field '" + where + "': " + component + " has no operation '" + operation + "'");
-            }
-            value.AddCall({Handle<GameObject>(object), component, operation});
+            std::string problem;
+            auto call = detail::ReadSceneEventCall((*node)[i], value, resolver, problem);
+            if (!call)
+                Fail("field '" + Label(name) + "[" + std::to_string(i) + "]': " + problem);
+            value.Calls().push_back(std::move(*call));
         }
     }
     void VisitReference(std::string_view name, ReferenceField& reference) override {
@@ -388,8 +373,7 @@ public:
             json target = encoder(call.target.Get());
             if (target.is_null())
                 continue;
-            calls.push_back(
-                {{"target", target}, {"component", call.component}, {"operation", call.operation}});
+            calls.push_back(detail::WriteSceneEventCall(call, std::move(target)));
         }
         Put(name, std::move(calls));
     }

@@ -92,4 +92,7 @@ private:
     std::vector<std::shared_ptr<Entry>> entries;
 };
 
+// The program's parameterless notification: the joystick's OnPointerDownEvent and OnPointerUpEvent.
+using SimpleEvent = Signal<>;
+
 }  // namespace engine

@@ -11,10 +11,10 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/pointer_event_data.h"
+
 namespace engine {
 
-// The mouse, or the first finger on a touch screen.
-inline constexpr int32_t kPrimaryPointerId = 0;
 // A portrait phone, for headless runs that never hear from a window (pixels).
 inline constexpr glm::vec2 kDefaultScreenSize{1080.0f, 1920.0f};
 

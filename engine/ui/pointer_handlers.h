@@ -8,7 +8,7 @@
 // (to the pressed object, wherever the pointer is), click (when released over the pressed object),
 // end-drag, and exit for everything still under the pointer.
 
-#include "engine/ui/pointer_event_data.h"
+#include "engine/core/pointer_event_data.h"
 
 namespace engine {
 

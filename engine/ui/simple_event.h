@@ -1,11 +1,5 @@
 #pragma once
-// The program's parameterless notification: Add a listener, keep its token, Remove it by that token,
-// Invoke to call every listener. The joystick's OnPointerDownEvent and OnPointerUpEvent are of this type.
+// The program's parameterless notification, as the UI controls know it: Add a listener, keep its token,
+// Remove it by that token, Invoke to call every listener. It is the core's Signal without arguments.
 
 #include "engine/core/signal.h"
-
-namespace engine {
-
-using SimpleEvent = Signal<>;
-
-}  // namespace engine

@@ -7,9 +7,9 @@
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_event.h"
+#include "engine/core/signal.h"
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/core/signal.h"
 
 namespace engine {
 
@@ -33,7 +33,7 @@ public:
     // Off, the pointer leaves the value alone; SetValue still works.
     bool isInteractable = true;
     // Scene-bound calls, each handed the new value.
-    SceneEvent onValueChanged;
+    SceneEvent onValueChanged{ArgumentKind::Float};
     // Code-side listeners, handed the new value after the scene-bound calls.
     Signal<float> ValueChanged;
 

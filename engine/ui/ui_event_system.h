@@ -15,9 +15,9 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/pointer_event_data.h"
 #include "engine/core/system.h"
 #include "engine/ui/input_state.h"
-#include "engine/ui/pointer_event_data.h"
 
 namespace engine {
 

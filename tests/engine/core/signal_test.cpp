@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/core/signal.h"
-#include "engine/ui/simple_event.h"
 
 namespace engine {
 namespace {

@@ -1,16 +1,20 @@
 #pragma once
 // The record handed to every pointer notification: where the pointer is, how far it moved, where it went
-// down, and which objects the event system has picked for it.
+// down, and which objects the event system has picked for it. It lives in the core, beside the scene
+// events that carry it, while the UI event system above fills it in.
 
 #include <cstdint>
 
 #include <glm/glm.hpp>
 
-#include "engine/core/game_object.h"
 #include "engine/core/object.h"
-#include "engine/ui/input_state.h"
 
 namespace engine {
+
+class GameObject;
+
+// The mouse, or the first finger on a touch screen.
+inline constexpr int32_t kPrimaryPointerId = 0;
 
 struct PointerEventData {
     int32_t pointerId = kPrimaryPointerId;
