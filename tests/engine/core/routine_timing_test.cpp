@@ -46,6 +46,11 @@ const WaitCase kWaits[] = {
      [](const FrameRate& rate, const Resume& previous) {
          return FrameResume(rate, previous.frame + rate.FramesFor(100));
      }},
+    // 0.102 s is 2 ms past a frame at every rate: the resume is the frame after, not the one 2 ms short.
+    {"JustPastATenth", [](TimingProbe&) { return Wait::Seconds(0.102f); },
+     [](const FrameRate& rate, const Resume& previous) {
+         return FrameResume(rate, previous.frame + rate.FramesFor(102));
+     }},
     // 0.25 s falls between frames at 30 and 50 fps: the resume is the first frame past it.
     {"QuarterOfASecond", [](TimingProbe&) { return Wait::Seconds(0.25f); },
      [](const FrameRate& rate, const Resume& previous) {
