@@ -3,25 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/component.h"
+#include "engine/core/detail/due_time.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
 namespace engine {
-namespace {
-
-// Frame deltas are floats, so the game clock falls a hair short of a wait it should meet exactly: five
-// frames of 1/50 s (0.02f is 0.0199999996) add up to 0.0999999978, short of 0.1f (0.1000000015) by
-// 3.7e-9 s, and a 0.1 s wait at 50 fps would last six frames. A float delta is off by at most one part in
-// 2^24 (6e-8) of itself, twice that with the time scale applied, so a wait falls short by at most that
-// part of its length: a millionth of the length, and never less than a microsecond, covers it and stays
-// far below any frame.
-double SecondsWaitTolerance(float seconds) {
-    return std::max(1e-6, 1e-6 * static_cast<double>(seconds));
-}
-
-}  // namespace
-
 RoutineScheduler::~RoutineScheduler() {
     StopEverything();
     Sweep();
@@ -76,8 +63,7 @@ void RoutineScheduler::AfterStep(const std::shared_ptr<RoutineRecord>& record) {
             record->waitTick = Time::PhysicsStepCount();
             break;
         case Wait::Kind::Seconds:
-            record->resumeAt = Time::GameTime() + static_cast<double>(record->wait->GetSeconds()) -
-                               SecondsWaitTolerance(record->wait->GetSeconds());
+            record->resumeAt = detail::DueTime(Time::GameTime(), record->wait->GetSeconds());
             record->waitTick = Time::FrameCount();
             break;
         default:

@@ -279,6 +279,25 @@ TEST_P(LifecycleAtFrameRate, DeltaTimeReadsTheFixedStepInsidePerStepCallsAndTheF
         EXPECT_FLOAT_EQ(delta, 1.0f / static_cast<float>(rate.framesPerSecond));
 }
 
+TEST_P(LifecycleAtFrameRate, DelayedDestroyHappensAtTheEndOfTheFrameTheDelayRunsOut) {
+    const testing::FrameRate rate = GetParam();
+    harness.GetRuntime().SetHeadlessDelta(rate.Delta());
+    harness.Advance();  // frame 1
+    // 100 ms is a whole number of frames at every rate, 102 ms 2 ms past one, 250 ms half way between
+    // frames at 30 and 50 fps.
+    for (const int64_t milliseconds : {100, 102, 250}) {
+        SCOPED_TRACE(std::to_string(milliseconds) + " ms");
+        Probe* doomed = AddProbe("doomed");
+        Handle<Probe> handle(doomed);
+        harness.GetScene().Destroy(&doomed->GetGameObject(), static_cast<float>(milliseconds) / 1000.0f);
+        const int64_t frames = rate.FramesFor(milliseconds);
+        harness.Advance(static_cast<int>(frames) - 1);
+        EXPECT_TRUE(handle) << "gone a frame early";
+        harness.Advance();
+        EXPECT_FALSE(handle) << "still there " << frames << " frames on";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rates, LifecycleAtFrameRate,
                          ::testing::Values(testing::FrameRate{30}, testing::FrameRate{50},
                                            testing::FrameRate{60}, testing::FrameRate{120}),
