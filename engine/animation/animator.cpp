@@ -11,8 +11,10 @@
 namespace engine {
 namespace {
 
-// Frame deltas summed in float fall a hair short of the fade's length; this keeps a 0.5 s fade at 30
-// frames of 1/60 s instead of 31.
+// Frame deltas summed in float can fall a hair short of the fade's length: sixty frames of 1/60 s sum to
+// 0.9999997, 3e-7 short of a 1 s fade, which would then take a 61st frame. The shortfall grows with the
+// number of frames; 1e-5 covers every fade of a whole number of frames up to 8 s at 30 to 60 fps and up
+// to 6 s at 120 fps, and is far below any frame.
 constexpr float kTimeTolerance = 1e-5f;
 
 std::string Quoted(std::string_view text) {
@@ -264,6 +266,17 @@ void Animator::BindIfNeeded() {
             if (bones[old].Get() == bone)
                 foundRest[b] = rest[old];
         }
+    }
+    // A bone this binding no longer poses (another controller that does not key it, or a bone taken out of
+    // the rig) goes back to its rest rotation instead of staying frozen in the pose of the moment.
+    for (size_t old = 0; old < bones.size(); ++old) {
+        Transform* bone = bones[old].Get();
+        if (bone == nullptr)
+            continue;
+        const bool isStillBound = std::any_of(
+            found.begin(), found.end(), [bone](const Handle<Transform>& kept) { return kept.Get() == bone; });
+        if (!isStillBound)
+            bone->SetLocalRotation(rest[old]);
     }
     bones = std::move(found);
     rest = std::move(foundRest);

@@ -78,6 +78,7 @@ public:
     float TransitionDuration() const { return transition.isActive ? transition.duration : 0.0f; }
 
     // Finds the bones again (after the rig was rebuilt); rest rotations of bones found before are kept.
+    // Here and when the controller changes, a bone no longer posed goes back to its rest rotation.
     void Rebind();
     // Advances time by `deltaTime` (s) and writes the pose; AnimationSystem calls it once per frame.
     void Evaluate(float deltaTime);

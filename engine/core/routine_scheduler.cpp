@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/component.h"
+#include "engine/core/detail/due_time.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 
 namespace engine {
-
 RoutineScheduler::~RoutineScheduler() {
     StopEverything();
     Sweep();
@@ -63,7 +63,7 @@ void RoutineScheduler::AfterStep(const std::shared_ptr<RoutineRecord>& record) {
             record->waitTick = Time::PhysicsStepCount();
             break;
         case Wait::Kind::Seconds:
-            record->resumeAt = Time::GameTime() + static_cast<double>(record->wait->GetSeconds());
+            record->resumeAt = detail::DueTime(Time::GameTime(), record->wait->GetSeconds());
             record->waitTick = Time::FrameCount();
             break;
         default:

@@ -18,7 +18,7 @@ struct RoutineRecord {
     Component* owner = nullptr;  // null for routines that belong to no component
     std::string name;
     std::optional<Wait> wait;
-    double resumeAt = 0.0;  // game time, for seconds waits
+    double resumeAt = 0.0;  // game time, for seconds waits (see detail::DueTime)
     int64_t waitTick = 0;   // frame or step count when the wait began
     bool isStopped = false;
     bool isFinished = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/detail/due_time.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 
@@ -67,7 +68,8 @@ void Scene::Discard(const std::vector<GameObject*>& unborn) {
 void Scene::Destroy(Object* target, float delaySeconds) {
     if (!IsPresent(target))
         return;
-    pendingDestroys.push_back({Handle<Object>(target), Time::GameTime() + std::max(0.0f, delaySeconds)});
+    pendingDestroys.push_back(
+        {Handle<Object>(target), detail::DueTime(Time::GameTime(), std::max(0.0f, delaySeconds))});
 }
 
 void Scene::DestroyImmediate(Object* target) {

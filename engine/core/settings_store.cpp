@@ -45,18 +45,27 @@ std::string LocalTimestamp() {
     return std::string(text, length);
 }
 
-bool PathIsTaken(const std::filesystem::path& path) {
-    std::error_code ec;
-    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
-}
+// More corrupt files than this moved aside within one second is not a real run; past it, every name tried
+// is refused for some other reason (a name too long for the file system, a folder that cannot be read),
+// and the search gives up instead of spinning.
+constexpr int kMaxAsideTries = 100;
 
-std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
+// A name beside `file` that nothing holds yet, or nullopt with `reason` saying why none was found. A name
+// that cannot even be looked up counts as unusable, as a taken one does.
+std::optional<std::filesystem::path> FreeAsideName(const std::filesystem::path& file, std::string& reason) {
     const std::string base = file.string() + ".corrupt-" + LocalTimestamp();
-    std::filesystem::path candidate = base;
-    for (int counter = 1; PathIsTaken(candidate); ++counter) {
-        candidate = base + "-" + std::to_string(counter);
+    std::string lastProblem;
+    for (int attempt = 0; attempt < kMaxAsideTries; ++attempt) {
+        const std::filesystem::path candidate = attempt == 0 ? base : base + "-" + std::to_string(attempt);
+        std::error_code ec;
+        const std::filesystem::file_type type = std::filesystem::symlink_status(candidate, ec).type();
+        if (type == std::filesystem::file_type::not_found)
+            return candidate;
+        lastProblem =
+            type == std::filesystem::file_type::none ? "cannot be looked up: " + ec.message() : "is taken";
     }
-    return candidate;
+    reason = "found no free name in " + std::to_string(kMaxAsideTries) + " tries; the last " + lastProblem;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -217,17 +226,24 @@ void SettingsStore::Load() {
         return;
     }
 
-    const std::filesystem::path aside = FreeAsideName(file);
-    std::filesystem::rename(file, aside, ec);
+    const std::optional<std::filesystem::path> aside = FreeAsideName(file, reason);
+    if (!aside) {
+        isSavingBlocked = true;
+        Log::Error("Settings file " + file.string() + " is corrupt (" + problem +
+                   "); could not move it aside (" + reason +
+                   "), so it stays in place and settings will not be saved");
+        return;
+    }
+    std::filesystem::rename(file, *aside, ec);
     if (ec) {
         isSavingBlocked = true;
         Log::Error("Settings file " + file.string() + " is corrupt (" + problem + "); could not move it to " +
-                   aside.string() + " (" + ec.message() +
+                   aside->string() + " (" + ec.message() +
                    "), so it stays in place and settings will not be saved");
         return;
     }
     Log::Error("Settings file " + file.string() + " is corrupt (" + problem + "); moved it to " +
-               aside.string() + " and starting from defaults");
+               aside->string() + " and starting from defaults");
 }
 
 }  // namespace engine

@@ -50,8 +50,13 @@ FileAnalyticsSdk::FileAnalyticsSdk(std::filesystem::path directory, Clock clock)
       clock(clock ? std::move(clock) : Clock(WallClockSeconds)) {}
 
 double FileAnalyticsSdk::WallClockSeconds() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()) / 1000.0;
+    return SecondsSinceEpoch(std::chrono::system_clock::now());
+}
+
+double FileAnalyticsSdk::SecondsSinceEpoch(std::chrono::system_clock::time_point time) {
+    const auto sinceEpoch = time.time_since_epoch();
+    return static_cast<double>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count()) /
+           1000.0;
 }
 
 std::string FileAnalyticsSdk::FormatLine(const AnalyticsEvent& event, double time) {

@@ -9,6 +9,7 @@
 // millisecond: events of different runs and devices sort together, which the game clock would not do.
 // A file that cannot be written costs one error line per outage, never a crash.
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,6 +30,8 @@ public:
     const std::filesystem::path& File() const { return file; }
     // Seconds since the Unix epoch, to the millisecond.
     static double WallClockSeconds();
+    // The same for any moment of the system clock: whole milliseconds, finer parts dropped.
+    static double SecondsSinceEpoch(std::chrono::system_clock::time_point time);
     // The line written for an event at `time`, without its newline; also logs dropped clashing properties.
     static std::string FormatLine(const AnalyticsEvent& event, double time);
 

@@ -10,8 +10,10 @@
 namespace engine {
 namespace {
 
-// Frame deltas summed in float fall a hair short of a duration they should meet exactly
-// (six frames of 1/60 s against 0.1 s); the same tolerance the runtime gives its physics steps.
+// Float frame deltas can sum to a hair short of a duration they should meet exactly: five frames of
+// 1/50 s (0.02f is 0.0199999996) give 0.0999999978, 3.7e-9 short of 0.1f, and a 0.1 s tween at 50 fps
+// would take a sixth frame. The shortfall grows with the duration, about 2e-8 per second at 50 fps, so a
+// microsecond covers any tween the game runs and is far below a frame.
 constexpr double kEndTolerance = 1e-6;
 
 float Lerp(float from, float to, float t) {

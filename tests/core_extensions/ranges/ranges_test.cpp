@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "core_extensions/ranges/float_range.h"
@@ -197,6 +199,96 @@ TEST(Vector3RangeTest, ComponentWiseInterpolationClampAndTests) {
     EXPECT_TRUE(range.IsInRangeInclusive({1.0f, 1.0f, 8.0f}));
     EXPECT_FALSE(range.IsInRangeInclusive({1.0f, 1.0f, 8.5f}));
 }
+
+// Bounds that differ on every axis, far enough apart that clamping by another axis's bounds, or by the
+// other bound of the same axis, always gives a different answer.
+const glm::vec3 kMin3{1.0f, -20.0f, 300.0f};
+const glm::vec3 kMax3{2.0f, -10.0f, 400.0f};
+
+struct AxisClampCase {
+    const char* name;
+    glm::vec3 val;
+    glm::vec3 expected;
+};
+
+void PrintTo(const AxisClampCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PerAxisClamp : public ::testing::TestWithParam<AxisClampCase> {};
+
+TEST_P(PerAxisClamp, EachAxisIsClampedByItsOwnBounds) {
+    const AxisClampCase& c = GetParam();
+    const Vector3Range range3(kMin3, kMax3);
+    EXPECT_EQ(range3.Clamp(c.val), c.expected);
+    glm::vec3 inPlace3 = c.val;
+    range3.ClampInPlace(inPlace3);
+    EXPECT_EQ(inPlace3, c.expected);
+
+    // The same case on the first two axes of a 2D range.
+    const Vector2Range range2{glm::vec2(kMin3), glm::vec2(kMax3)};
+    const glm::vec2 expected2(c.expected);
+    EXPECT_EQ(range2.Clamp(glm::vec2(c.val)), expected2);
+    glm::vec2 inPlace2(c.val);
+    range2.ClampInPlace(inPlace2);
+    EXPECT_EQ(inPlace2, expected2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PerAxisClamp,
+    ::testing::Values(AxisClampCase{"AllInside", {1.5f, -15.0f, 350.0f}, {1.5f, -15.0f, 350.0f}},
+                      AxisClampCase{"AllBelow", {0.0f, -30.0f, 0.0f}, {1.0f, -20.0f, 300.0f}},
+                      AxisClampCase{"AllAbove", {5.0f, 0.0f, 500.0f}, {2.0f, -10.0f, 400.0f}},
+                      AxisClampCase{"OnlyXBelow", {0.0f, -15.0f, 350.0f}, {1.0f, -15.0f, 350.0f}},
+                      AxisClampCase{"OnlyYAbove", {1.5f, 0.0f, 350.0f}, {1.5f, -10.0f, 350.0f}},
+                      AxisClampCase{"OnlyZBelow", {1.5f, -15.0f, 1.5f}, {1.5f, -15.0f, 300.0f}},
+                      AxisClampCase{"XAboveYBelowZAbove", {3.0f, -25.0f, 450.0f}, {2.0f, -20.0f, 400.0f}},
+                      AxisClampCase{"XBelowYAboveZBelow", {-1.0f, -5.0f, 250.0f}, {1.0f, -10.0f, 300.0f}},
+                      AxisClampCase{"OnTheBounds", {1.0f, -10.0f, 300.0f}, {1.0f, -10.0f, 300.0f}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct AxisTestCase {
+    const char* name;
+    glm::vec3 val;
+    bool isInsideExclusive;
+    bool isInsideInclusive;
+};
+
+void PrintTo(const AxisTestCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PerAxisRangeTest : public ::testing::TestWithParam<AxisTestCase> {};
+
+TEST_P(PerAxisRangeTest, EveryAxisMustBeInsideItsOwnBounds) {
+    const AxisTestCase& c = GetParam();
+    const Vector3Range range3(kMin3, kMax3);
+    EXPECT_EQ(range3.IsInRangeExclusive(c.val), c.isInsideExclusive);
+    EXPECT_EQ(range3.IsInRangeInclusive(c.val), c.isInsideInclusive);
+    const Vector2Range range2{glm::vec2(kMin3), glm::vec2(kMax3)};
+    // Only z can make a 3D case fail where its first two axes pass.
+    const bool isZInsideExclusive = c.val.z > kMin3.z && c.val.z < kMax3.z;
+    const bool isZInsideInclusive = c.val.z >= kMin3.z && c.val.z <= kMax3.z;
+    if (isZInsideExclusive) {
+        EXPECT_EQ(range2.IsInRangeExclusive(glm::vec2(c.val)), c.isInsideExclusive);
+    }
+    if (isZInsideInclusive) {
+        EXPECT_EQ(range2.IsInRangeInclusive(glm::vec2(c.val)), c.isInsideInclusive);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PerAxisRangeTest,
+    ::testing::Values(AxisTestCase{"AllInside", {1.5f, -15.0f, 350.0f}, true, true},
+                      AxisTestCase{"XOutside", {0.5f, -15.0f, 350.0f}, false, false},
+                      AxisTestCase{"YOutside", {1.5f, -5.0f, 350.0f}, false, false},
+                      AxisTestCase{"ZOutside", {1.5f, -15.0f, 450.0f}, false, false},
+                      AxisTestCase{"XOnItsUpperBound", {2.0f, -15.0f, 350.0f}, false, true},
+                      AxisTestCase{"YOnItsLowerBound", {1.5f, -20.0f, 350.0f}, false, true},
+                      AxisTestCase{"ZOnItsUpperBound", {1.5f, -15.0f, 400.0f}, false, true},
+                      // Inside the x bounds on every axis, inside no axis's own bounds but x's.
+                      AxisTestCase{"XBoundsOnEveryAxis", {1.5f, 1.5f, 1.5f}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BaseRangeTest, OperationsDispatchThroughTheBase) {
     const FloatRange floats(1.0f, 3.0f);

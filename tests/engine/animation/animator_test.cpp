@@ -293,8 +293,8 @@ TEST_F(AnimatorTest, UnknownStatesAndParametersChangeNothingAndSaySo) {
 }
 
 TEST_F(AnimatorTest, StatesAreFoundByNameOrByTheHashOfTheName) {
-    EXPECT_EQ(Animator::StringToHash("Look"), AnimationStateHash("Look"));
     // FNV-1a 32-bit reference values, so identifiers written elsewhere stay valid.
+    EXPECT_EQ(Animator::StringToHash("Look"), static_cast<int32_t>(0x69960bb6u));
     EXPECT_EQ(AnimationStateHash(""), static_cast<int32_t>(0x811c9dc5u));
     EXPECT_EQ(AnimationStateHash("a"), static_cast<int32_t>(0xe40c292cu));
     animator->Play(Animator::StringToHash("Raise"));

@@ -8,6 +8,7 @@
 #include "engine/core/harness.h"
 #include "engine/core/system.h"
 #include "engine/core/time.h"
+#include "tests/engine/core/routine_timing_support.h"
 
 namespace engine {
 namespace {
@@ -235,32 +236,72 @@ TEST_F(LifecycleTest, DestroyingDuringADispatchSkipsTheRestSafely) {
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "victim.destroyed"), 1);
 }
 
-TEST_F(LifecycleTest, PhysicsStepsFollowScaledTimeWithTheAccumulator) {
+class LifecycleAtFrameRate : public LifecycleTest,
+                             public ::testing::WithParamInterface<testing::FrameRate> {};
+
+TEST_P(LifecycleAtFrameRate, PhysicsStepsRunForEveryWholeFixedStepOfScaledTime) {
+    const testing::FrameRate rate = GetParam();
+    harness.GetRuntime().SetHeadlessDelta(rate.Delta());
     AddProbe("a");
-    harness.Advance();
-    const int64_t before = Time::PhysicsStepCount();
-    harness.AdvanceSeconds(1.0f);
-    EXPECT_EQ(Time::PhysicsStepCount() - before, 50);
+    // Steps done by the end of each frame, frame by frame, for one second of game time.
+    std::vector<int64_t> steps;
+    for (int32_t frame = 1; frame <= rate.framesPerSecond; ++frame) {
+        harness.Advance();
+        steps.push_back(Time::PhysicsStepCount());
+    }
+    std::vector<int64_t> expected;
+    for (int32_t frame = 1; frame <= rate.framesPerSecond; ++frame)
+        expected.push_back(rate.StepsBy(frame));
+    EXPECT_EQ(steps, expected);
+    EXPECT_EQ(steps.back(), 50);
+
     Time::SetTimeScale(0.5f);
     const int64_t halfBefore = Time::PhysicsStepCount();
-    harness.AdvanceSeconds(1.0f);
+    harness.Advance(rate.framesPerSecond);
     EXPECT_EQ(Time::PhysicsStepCount() - halfBefore, 25);
     Time::SetTimeScale(0.0f);
     const int64_t frozen = Time::PhysicsStepCount();
-    harness.AdvanceSeconds(1.0f);
+    harness.Advance(rate.framesPerSecond);
     EXPECT_EQ(Time::PhysicsStepCount(), frozen);
     Time::SetTimeScale(1.0f);
 }
 
-TEST_F(LifecycleTest, DeltaTimeReadsTheFixedStepInsidePerStepCalls) {
+TEST_P(LifecycleAtFrameRate, DeltaTimeReadsTheFixedStepInsidePerStepCallsAndTheFrameDeltaOutside) {
+    const testing::FrameRate rate = GetParam();
+    harness.GetRuntime().SetHeadlessDelta(rate.Delta());
     auto* reader = harness.GetScene().CreateObject("reader").AddComponent<DeltaReader>();
-    harness.AdvanceSeconds(0.2f);
-    ASSERT_FALSE(reader->stepDeltas.empty());
+    harness.Advance(rate.framesPerSecond / 5);  // 0.2 s
+    EXPECT_EQ(reader->stepDeltas.size(), 10u);
     for (float delta : reader->stepDeltas)
         EXPECT_FLOAT_EQ(delta, 0.02f);
+    EXPECT_EQ(reader->frameDeltas.size(), static_cast<size_t>(rate.framesPerSecond / 5));
     for (float delta : reader->frameDeltas)
-        EXPECT_FLOAT_EQ(delta, 1.0f / 60.0f);
+        EXPECT_FLOAT_EQ(delta, 1.0f / static_cast<float>(rate.framesPerSecond));
 }
+
+TEST_P(LifecycleAtFrameRate, DelayedDestroyHappensAtTheEndOfTheFrameTheDelayRunsOut) {
+    const testing::FrameRate rate = GetParam();
+    harness.GetRuntime().SetHeadlessDelta(rate.Delta());
+    harness.Advance();  // frame 1
+    // 100 ms is a whole number of frames at every rate, 102 ms 2 ms past one, 250 ms half way between
+    // frames at 30 and 50 fps.
+    for (const int64_t milliseconds : {100, 102, 250}) {
+        SCOPED_TRACE(std::to_string(milliseconds) + " ms");
+        Probe* doomed = AddProbe("doomed");
+        Handle<Probe> handle(doomed);
+        harness.GetScene().Destroy(&doomed->GetGameObject(), static_cast<float>(milliseconds) / 1000.0f);
+        const int64_t frames = rate.FramesFor(milliseconds);
+        harness.Advance(static_cast<int>(frames) - 1);
+        EXPECT_TRUE(handle) << "gone a frame early";
+        harness.Advance();
+        EXPECT_FALSE(handle) << "still there " << frames << " frames on";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, LifecycleAtFrameRate,
+                         ::testing::Values(testing::FrameRate{30}, testing::FrameRate{50},
+                                           testing::FrameRate{60}, testing::FrameRate{120}),
+                         [](const auto& info) { return std::to_string(info.param.framesPerSecond) + "fps"; });
 
 }  // namespace
 }  // namespace engine

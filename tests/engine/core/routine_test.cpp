@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,45 @@ TEST_F(RoutineTest, RoutineWaitResumesWhenTheOtherRoutineEnds) {
     EXPECT_TRUE(order.empty());
     harness.AdvanceSeconds(0.1f);
     EXPECT_EQ(order, std::vector<std::string>{"outer resumed, inner running: 0"});
+}
+
+TEST_F(RoutineTest, AFailingRoutineLogsOneLineEndsAndReleasesItsWaiter) {
+    LogCapture log;
+    std::vector<int64_t> waiterResumes;
+    auto failing = []() -> Routine {
+        co_await Wait::NextFrame();
+        throw std::runtime_error("the track is gone");
+    };
+    RoutineHandle child = recorder->StartRoutine(failing(), "FailingRoutine");
+    auto waiter = [&]() -> Routine {
+        co_await Wait::For(child);
+        waiterResumes.push_back(Time::FrameCount());
+    };
+    recorder->StartRoutine(waiter(), "WaiterRoutine");
+    const int64_t start = Time::FrameCount();
+    harness.Advance(3);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Routine 'FailingRoutine' failed: the track is gone"});
+    EXPECT_FALSE(child.IsRunning());
+    EXPECT_EQ(waiterResumes, std::vector<int64_t>{start + 1});
+    EXPECT_EQ(harness.GetRuntime().Routines().RunningCount(), 0u);
+}
+
+TEST_F(RoutineTest, AStoppedRoutineReadsStoppedAndItsWaiterResumesOnTheNextFrame) {
+    RoutineHandle ticker = recorder->StartRoutine("TickRoutine");
+    std::vector<int64_t> waiterResumes;
+    auto waiter = [&]() -> Routine {
+        co_await Wait::For(ticker);
+        waiterResumes.push_back(Time::FrameCount());
+    };
+    recorder->StartRoutine(waiter(), "WaiterRoutine");
+    harness.Advance(2);
+    ASSERT_TRUE(waiterResumes.empty());
+    recorder->StopRoutine(ticker);
+    EXPECT_FALSE(ticker.IsRunning());
+    EXPECT_FALSE(ticker);
+    const int64_t stoppedAfter = Time::FrameCount();
+    harness.Advance(2);
+    EXPECT_EQ(waiterResumes, std::vector<int64_t>{stoppedAfter + 1});
 }
 
 TEST_F(RoutineTest, RoutineCanStopItselfMidStep) {

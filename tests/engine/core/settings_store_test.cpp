@@ -288,6 +288,74 @@ TEST_F(SettingsStoreTest, MovingAsideNeverOverwritesAnEarlierCorruptFile) {
     EXPECT_EQ(log.Errors().size(), 2u);
 }
 
+enum class AsideBlocker : int32_t { NameTooLong = 0, ReadOnlyFolder = 1 };
+
+struct AsideCase {
+    const char* name;
+    AsideBlocker blocker;
+    // What the error line says between "is corrupt (...); " and the closing words.
+    const char* middleStart;
+    const char* middleEnd;
+};
+
+void PrintTo(const AsideCase& aside, std::ostream* out) {
+    *out << aside.name;
+}
+
+class CorruptFileThatCannotBeMovedAside : public SettingsStoreTest,
+                                          public ::testing::WithParamInterface<AsideCase> {};
+
+TEST_P(CorruptFileThatCannotBeMovedAside, StaysInPlaceAndIsNeverOverwrittenByALaterSave) {
+    const AsideCase& aside = GetParam();
+    fs::path corrupt = file;
+    if (aside.blocker == AsideBlocker::NameTooLong) {
+        // 245 characters: a valid name, but with ".corrupt-" and a time stamp every aside name is longer
+        // than the 255 the file system allows. Probing such names fails forever; the search must give up.
+        corrupt = folder / (std::string(240, 's') + ".json");
+    } else if (geteuid() == 0) {
+        GTEST_SKIP() << "root renames in a read-only folder; the name-too-long case covers root";
+    }
+    const std::string bytes = R"({"laps": 3,)";
+    WriteRaw(corrupt, bytes);
+    if (aside.blocker == AsideBlocker::ReadOnlyFolder)
+        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+    LogCapture log;
+
+    SettingsStore store(corrupt);
+    // Writable again: from here on only the store's own refusal keeps the file whole.
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+
+    ASSERT_EQ(log.Errors().size(), 1u);
+    const std::string line = log.Errors()[0];
+    EXPECT_TRUE(
+        StartsWith(line, "Settings file " + corrupt.string() + " is corrupt (parse error at byte 12: "))
+        << line;
+    EXPECT_NE(line.find(aside.middleStart), std::string::npos) << line;
+    EXPECT_TRUE(EndsWith(
+        line, std::string(aside.middleEnd) + "), so it stays in place and settings will not be saved"))
+        << line;
+    EXPECT_FALSE(store.HasKey("laps"));
+
+    store.SetInt("laps", 5);
+    store.SetString("name", "Ada");
+    store.DeleteKey("name");
+    store.DeleteAll();
+    store.SetFloat("volume", 0.5f);
+
+    EXPECT_EQ(store.GetFloat("volume"), 0.5f) << "the values still live in memory";
+    EXPECT_EQ(ReadWholeFile(corrupt), bytes);
+    EXPECT_EQ(NamesIn(folder), (std::set<std::string>{corrupt.filename().string()}));
+    EXPECT_EQ(log.Errors().size(), 1u) << "refused saves are not reported again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Blockers, CorruptFileThatCannotBeMovedAside,
+                         ::testing::Values(AsideCase{"NameTooLong", AsideBlocker::NameTooLong,
+                                                     "); could not move it aside (found no free name in ",
+                                                     "File name too long"},
+                                           AsideCase{"ReadOnlyFolder", AsideBlocker::ReadOnlyFolder,
+                                                     "); could not move it to ", "Permission denied"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SettingsStoreTest, FailedWriteKeepsTheValueInMemoryAndLogsOnce) {
     WriteRaw(folder / "blocker", "a file where the folder should be");
     const fs::path impossible = folder / "blocker" / "settings.json";

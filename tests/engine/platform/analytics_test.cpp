@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -121,15 +123,28 @@ TEST_F(FileAnalyticsTest, AMissingDataDirectoryIsCreated) {
     EXPECT_EQ(ReadEvents(directory / "analytics.jsonl").size(), 1u);
 }
 
-TEST_F(FileAnalyticsTest, TheDefaultClockIsSecondsSinceTheEpoch) {
-    FileAnalyticsSdk analytics(harness.DataDirectory());
-    const double before = FileAnalyticsSdk::WallClockSeconds();
+TEST_F(FileAnalyticsTest, TheTimeFieldCarriesMilliseconds) {
+    // 2023-11-14 22:13:20 UTC is 1700000000 s after the epoch; the microseconds are below the field's grain.
+    using namespace std::chrono;
+    const system_clock::time_point at = sys_days{year{2023} / November / 14} + hours{22} + minutes{13} +
+                                        seconds{20} + milliseconds{123} + microseconds{456};
+    FileAnalyticsSdk analytics(harness.DataDirectory(),
+                               [at] { return FileAnalyticsSdk::SecondsSinceEpoch(at); });
     analytics.LevelStarted("1");
-    const double after = FileAnalyticsSdk::WallClockSeconds();
+    const std::vector<std::string> lines = ReadLines(file);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], R"({"event": "level_started", "level": "1", "time": 1700000000.123})");
+}
+
+TEST_F(FileAnalyticsTest, TheDefaultClockIsTheWallClockInSecondsSinceTheEpoch) {
+    FileAnalyticsSdk analytics(harness.DataDirectory());
+    const std::time_t before = std::time(nullptr);
+    analytics.LevelStarted("1");
+    const std::time_t after = std::time(nullptr);
     const double time = ReadEvents(file).at(0)["time"].get<double>();
-    EXPECT_GE(time, before);
-    EXPECT_LE(time, after);
-    EXPECT_GT(time, 1.6e9) << "seconds since 1970, not since start-up";
+    // The C library's own count of whole seconds, which shares no code with ours.
+    EXPECT_GE(time, static_cast<double>(before) - 1.0);
+    EXPECT_LE(time, static_cast<double>(after) + 1.0);
 }
 
 enum class Blocker : int32_t { FolderIsAFile = 0, FileIsAFolder = 1 };

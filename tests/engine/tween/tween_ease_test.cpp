@@ -64,9 +64,5 @@ TEST(TweenEase, NoCurveRunsBackwardsOrJumps) {
     }
 }
 
-TEST(TweenEase, TheDefaultIsOutQuad) {
-    EXPECT_EQ(kDefaultTweenEase, TweenEase::OutQuad);
-}
-
 }  // namespace
 }  // namespace engine

@@ -97,13 +97,15 @@ TEST_F(TweenTest, FloatTweenCallsBackWithEachValueThenCompletesOnce) {
     EXPECT_EQ(tweens.RunningCount(), 0u);
 }
 
-TEST_F(TweenTest, ATweenWithoutACurveUsesTheDefault) {
+TEST_F(TweenTest, ATweenWithoutACurveEasesOutQuadratically) {
     std::vector<float> values;
     TweenFloat(0.0f, 1.0f, 0.1f, [&](float value) { values.push_back(value); });
-    harness.Advance(2);
-    ASSERT_EQ(values.size(), 2u);
-    EXPECT_NEAR(values[0], EvaluateEase(kDefaultTweenEase, 1.0f / 6.0f), 1e-5f);
-    EXPECT_NEAR(values[1], EvaluateEase(kDefaultTweenEase, 2.0f / 6.0f), 1e-5f);
+    harness.Advance(3);
+    ASSERT_EQ(values.size(), 3u);
+    // Out-quad, 1 - (1 - t)^2, at t = 1/6, 2/6 and 3/6 of the way.
+    EXPECT_NEAR(values[0], 11.0f / 36.0f, 1e-5f);
+    EXPECT_NEAR(values[1], 5.0f / 9.0f, 1e-5f);
+    EXPECT_NEAR(values[2], 0.75f, 1e-5f);
 }
 
 TEST_F(TweenTest, ZeroDurationWritesTheEndAndCompletesOnTheFirstUpdate) {

@@ -333,7 +333,8 @@ TEST(InputStateFrames, NeutralWithoutAnEventSystem) {
     EXPECT_FALSE(Input::PointerWentDown());
     EXPECT_FALSE(Input::IsPointerHeld());
     EXPECT_EQ(Input::State(), nullptr);
-    EXPECT_EQ(Input::ScreenSize(), kDefaultScreenSize);
+    // The portrait phone screen the layouts are authored for.
+    EXPECT_EQ(Input::ScreenSize(), glm::vec2(1080.0f, 1920.0f));
 }
 
 }  // namespace
