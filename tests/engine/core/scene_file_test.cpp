@@ -226,6 +226,10 @@ struct BadFile {
     std::string error;
 };
 
+void PrintTo(const BadFile& bad, std::ostream* out) {
+    *out << bad.what;
+}
+
 class BadSceneFileTest : public SceneFileTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(BadSceneFileTest, FailsWithOneErrorLineAndLeavesNothingBehind) {
