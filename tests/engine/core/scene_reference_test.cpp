@@ -155,8 +155,8 @@ TEST_P(SceneReferenceTest, EveryKindPointsAtItsExactTarget) {
     }
 }
 
-std::string StageName(const ::testing::TestParamInfo<Stage>& info) {
-    switch (info.param) {
+std::string StageName(Stage stage) {
+    switch (stage) {
         case Stage::Load:
             return "AfterLoad";
         case Stage::RoundTrip:
@@ -165,6 +165,10 @@ std::string StageName(const ::testing::TestParamInfo<Stage>& info) {
             return "AfterClone";
     }
     return "Unknown";
+}
+
+void PrintTo(Stage stage, std::ostream* out) {
+    *out << StageName(stage);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, SceneReferenceTest,
