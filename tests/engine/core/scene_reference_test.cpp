@@ -171,8 +171,12 @@ void PrintTo(Stage stage, std::ostream* out) {
     *out << StageName(stage);
 }
 
+std::string StageTestName(const ::testing::TestParamInfo<Stage>& info) {
+    return StageName(info.param);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stages, SceneReferenceTest,
-                         ::testing::Values(Stage::Load, Stage::RoundTrip, Stage::Clone), StageName);
+                         ::testing::Values(Stage::Load, Stage::RoundTrip, Stage::Clone), StageTestName);
 
 TEST(SceneReferenceBase, GetComponentOfABaseFindsItsDerivedComponentsInOrder) {
     Harness harness;
