@@ -13,9 +13,12 @@ public:
 
     GameObject* Run(GameObject& source, Transform* parent, const RootPose* pose) {
         scene.BeginDeferredCreation();
+        Reserve(source);
         GameObject* root = CopyObject(source, nullptr);
-        if (root != nullptr)
+        if (root != nullptr) {
+            copies.Seal();
             CopyFields();
+        }
         if (!problem.empty()) {
             Log::Error("clone of '" + source.Path() + "': " + problem);
             scene.Discard(created);
@@ -36,6 +39,22 @@ private:
         Component* source;
         Component* copy;
     };
+
+    void Reserve(const GameObject& source) {
+        size_t objectCount = 0;
+        size_t componentCount = 0;
+        CountTree(source, objectCount, componentCount);
+        created.reserve(objectCount);
+        pairs.reserve(componentCount);
+        copies.Reserve(objectCount * 2 + componentCount);
+    }
+
+    static void CountTree(const GameObject& object, size_t& objectCount, size_t& componentCount) {
+        ++objectCount;
+        componentCount += object.Components().size();
+        for (const Transform* child : object.GetTransform().Children())
+            CountTree(child->GetGameObject(), objectCount, componentCount);
+    }
 
     GameObject* CopyObject(GameObject& source, Transform* parent) {
         GameObject& copy = scene.CreateObject(source.Name(), parent);

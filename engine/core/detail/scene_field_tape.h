@@ -3,9 +3,9 @@
 // of plain values, and a player visits the copy's list and takes the values back off it, pointing
 // references into the copied tree at their copies. No text is made or parsed on the way.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -14,19 +14,30 @@
 
 namespace engine::detail {
 
-// Old-to-new: every object, transform and component of a copied tree, to its copy.
+// Old-to-new: every object, transform and component of a copied tree, to its copy. Filled while the
+// copy is built, then sorted once: lookups are a binary search over one flat array.
 class CloneMap {
 public:
     void Reserve(size_t count) { copies.reserve(count); }
-    void Add(const Object& source, Object& copy) { copies.emplace(&source, &copy); }
+    void Add(const Object& source, Object& copy) { copies.push_back({&source, &copy}); }
+    // Call once after the last Add and before the first Find.
+    void Seal() {
+        std::sort(copies.begin(), copies.end(),
+                  [](const Pair& a, const Pair& b) { return a.source < b.source; });
+    }
     // The copy of `source`, or null when it lies outside the copied tree.
     Object* Find(const Object* source) const {
-        auto found = copies.find(source);
-        return found == copies.end() ? nullptr : found->second;
+        auto found = std::lower_bound(copies.begin(), copies.end(), source,
+                                      [](const Pair& pair, const Object* key) { return pair.source < key; });
+        return found != copies.end() && found->source == source ? found->copy : nullptr;
     }
 
 private:
-    std::unordered_map<const Object*, Object*> copies;
+    struct Pair {
+        const Object* source;
+        Object* copy;
+    };
+    std::vector<Pair> copies;
 };
 
 class FieldTape {
