@@ -195,6 +195,8 @@ TEST_F(PrefabCloneTest, TheLoadedPrefabPointsIntoItself) {
 TEST_F(PrefabCloneTest, ACloneUnderAnotherParentPointsIntoTheCopy) {
     GameObject& racer = Find("Racer");
     GameObject& garage = Find("Garage");
+    int heard = 0;
+    racer.GetComponent<Brain>()->onFinish.AddListener([&heard] { ++heard; });
     GameObject* copy = harness.GetRuntime().Clone(racer, &garage.GetTransform());
     ASSERT_NE(copy, nullptr);
     ASSERT_NE(copy, &racer);
@@ -211,7 +213,10 @@ TEST_F(PrefabCloneTest, ACloneUnderAnotherParentPointsIntoTheCopy) {
     }
     // The source is untouched, and the copy's event reaches the copy's head only.
     ExpectPointsIntoItself(racer, Find("Track"));
+    // Code-side listeners belong to the code that added them, never to a copy.
+    EXPECT_EQ(brain->onFinish.ListenerCount(), 0u);
     brain->onFinish.Invoke();
+    EXPECT_EQ(heard, 0);
     EXPECT_EQ(copy->GetTransform().Find("Body/Spine/Head")->GetGameObject().GetComponent<Eye>()->blinks, 1);
     EXPECT_EQ(racer.GetTransform().Find("Body/Spine/Head")->GetGameObject().GetComponent<Eye>()->blinks, 0);
 }
