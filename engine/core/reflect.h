@@ -1,13 +1,17 @@
 #pragma once
 // The one field list of a component. `Reflect(FieldVisitor&)` names every authored field once; the
-// scene file reader, the writer used by cloning and the debug inspector are all visitors.
+// scene file reader and writer, the in-memory clone and the debug inspector are all visitors.
 //
 //   void Reflect(FieldVisitor& visitor) override {
-//       visitor.Field("speed", speed);          // numbers, flags, texts, vectors, colours, enums
-//       visitor.Field("target", target);        // Handle<GameObject>, Handle<Transform>,
-//       Handle<SomeComponent> visitor.Field("onClick", onClick);      // SceneEvent visitor.Field("levels",
-//       levels);        // std::vector of any of these, or of records with Reflect
+//       visitor.Field("speed", speed);      // numbers, flags, texts, vectors, colours, enums
+//       visitor.Field("target", target);    // Handle<GameObject>, Handle<Transform>, Handle<SomeComponent>
+//                                           // (abstract bases such as Handle<Collider> too)
+//       visitor.Field("onClick", onClick);  // SceneEvent
+//       visitor.Field("levels", levels);    // std::vector of any of these, or of records with Reflect
 //   }
+//
+// Reflect must list the same fields in the same order every time it runs, whatever the values: the clone
+// replays one component's list into another's.
 
 #include <cstdint>
 #include <string>
@@ -27,23 +31,46 @@ namespace engine {
 
 class FieldVisitor;
 
-// Type-erased access to one Handle field, so visitors can read and resolve references of any type.
+// What a reference field holds.
+enum class ReferenceKind : int32_t { Object = 0, Transform = 1, Component = 2 };
+
+// Type-erased access to one Handle field, so visitors can read, resolve and copy references of any type.
+// A reference names one exact target: the second collider of a racer is not its first.
 class ReferenceField {
 public:
     virtual ~ReferenceField() = default;
-    // The object the reference points into (a component's or transform's owner), or null.
+    virtual ReferenceKind Kind() const = 0;
+    // The exact target (an object, a transform or one component), or null when unset or destroyed.
+    virtual Object* Target() const = 0;
+    // The object the target belongs to, or null.
     virtual GameObject* TargetObject() const = 0;
-    // Points the reference at `object` (or at its transform or component of the field's type); false
-    // when the object has nothing of that type.
-    virtual bool SetFromObject(GameObject* object) = 0;
-    // What the field wants, for messages: "object", "Transform" or a component type name.
-    virtual std::string ExpectedType() const = 0;
+    // Points the field at `target` (null clears it); false, leaving the field as it was, when the target
+    // is not of the field's type.
+    virtual bool SetTarget(Object* target) = 0;
+    // What a plain path to `object` names: the object, its transform, or its first component of the
+    // field's type (derived types count); null when it has none.
+    virtual Object* FirstOn(GameObject& object) const = 0;
+    // Whether `component` is of the field's type or derives from it.
+    virtual bool Fits(const Component& component) const = 0;
+    // The field's type as files and messages name it: "object", "Transform", or a component type or base
+    // name ("component" for a type without one).
+    virtual std::string_view TypeName() const = 0;
 };
 
 template <class T>
 class HandleReferenceField final : public ReferenceField {
 public:
     explicit HandleReferenceField(Handle<T>& handle) : handle(handle) {}
+    ReferenceKind Kind() const override {
+        if constexpr (std::is_same_v<T, GameObject>) {
+            return ReferenceKind::Object;
+        } else if constexpr (std::is_same_v<T, Transform>) {
+            return ReferenceKind::Transform;
+        } else {
+            return ReferenceKind::Component;
+        }
+    }
+    Object* Target() const override { return handle.Get(); }
     GameObject* TargetObject() const override {
         T* target = handle.Get();
         if (target == nullptr)
@@ -54,30 +81,40 @@ public:
             return &target->GetGameObject();
         }
     }
-    bool SetFromObject(GameObject* object) override {
-        if (object == nullptr) {
+    bool SetTarget(Object* target) override {
+        if (target == nullptr) {
             handle.Reset();
             return true;
         }
-        if constexpr (std::is_same_v<T, GameObject>) {
-            handle.Reset(object);
-        } else if constexpr (std::is_same_v<T, Transform>) {
-            handle.Reset(&object->GetTransform());
-        } else {
-            T* component = object->GetComponent<T>();
-            if (component == nullptr)
-                return false;
-            handle.Reset(component);
-        }
+        T* typed = dynamic_cast<T*>(target);
+        if (typed == nullptr)
+            return false;
+        handle.Reset(typed);
         return true;
     }
-    std::string ExpectedType() const override {
+    Object* FirstOn(GameObject& object) const override {
+        if constexpr (std::is_same_v<T, GameObject>) {
+            return &object;
+        } else if constexpr (std::is_same_v<T, Transform>) {
+            return &object.GetTransform();
+        } else {
+            return object.GetComponent<T>();
+        }
+    }
+    bool Fits(const Component& component) const override {
+        if constexpr (std::is_base_of_v<Component, T>) {
+            return dynamic_cast<const T*>(&component) != nullptr;
+        } else {
+            return false;
+        }
+    }
+    std::string_view TypeName() const override {
         if constexpr (std::is_same_v<T, GameObject>) {
             return "object";
         } else if constexpr (std::is_same_v<T, Transform>) {
             return "Transform";
         } else if constexpr (requires { T::StaticTypeName; }) {
-            return std::string(T::StaticTypeName);
+            return T::StaticTypeName;
         } else {
             return "component";
         }

@@ -4,6 +4,8 @@
 
 #include "engine/core/atomic_file.h"
 #include "engine/core/data_directory.h"
+#include "engine/core/detail/scene_json.h"
+#include "engine/core/detail/scene_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/resources.h"
@@ -21,6 +23,26 @@ Runtime*& CurrentRuntime() {
 
 // At most this many physics steps per frame; a longer hitch is dropped rather than replayed.
 constexpr int kMaxStepsPerFrame = 8;
+
+GameObject* InstantiateTemplate(Runtime& runtime, const TemplateRef& templateFile, Transform* parent,
+                                const detail::RootPose* pose) {
+    std::string problem;
+    const auto file = detail::TemplateFilePath(templateFile.file, problem);
+    if (!file) {
+        Log::Error("Cannot place template '" + templateFile.file + "': " + problem);
+        return nullptr;
+    }
+    const std::string sourceName = runtime.AssetPath(*file).string();
+    const nlohmann::json* document = runtime.TemplateDocument(*file, problem);
+    if (document == nullptr) {
+        Log::Error(sourceName + ": " + problem);
+        return nullptr;
+    }
+    detail::SceneLoader loader(runtime, sourceName);
+    loader.SetTemplateFile(*file);
+    const auto roots = loader.Load(*document, parent, pose);
+    return roots && !roots->empty() ? roots->front() : nullptr;
+}
 
 }  // namespace
 
@@ -86,12 +108,11 @@ bool Runtime::LoadScene(const std::filesystem::path& file) {
     return true;
 }
 
-const nlohmann::json* Runtime::TemplateDocument(const std::string& file) {
+const nlohmann::json* Runtime::TemplateDocument(const std::string& file, std::string& problem) {
     auto cached = templateCache.find(file);
     if (cached != templateCache.end())
         return cached->second.get();
-    const std::filesystem::path path = AssetPath(file);
-    auto document = SceneFile::ReadDocument(path);
+    auto document = detail::ReadJsonFile(AssetPath(file), problem);
     if (!document)
         return nullptr;
     auto stored = std::make_unique<nlohmann::json>(std::move(*document));
@@ -101,30 +122,22 @@ const nlohmann::json* Runtime::TemplateDocument(const std::string& file) {
 }
 
 GameObject* Runtime::Instantiate(const TemplateRef& templateFile, Transform* parent) {
-    if (!templateFile.IsSet()) {
-        Log::Error("Cannot clone a template: no template file is set");
-        return nullptr;
-    }
-    const nlohmann::json* document = TemplateDocument(templateFile.file);
-    if (document == nullptr)
-        return nullptr;
-    const auto roots =
-        SceneFile::LoadDocument(*this, *document, AssetPath(templateFile.file).string(), parent);
-    if (!roots || roots->empty())
-        return nullptr;
-    return roots->front();
+    return InstantiateTemplate(*this, templateFile, parent, nullptr);
 }
 
 GameObject* Runtime::Instantiate(const TemplateRef& templateFile, const glm::vec3& position,
                                  const glm::quat& rotation, Transform* parent) {
-    GameObject* root = Instantiate(templateFile, parent);
-    if (root != nullptr)
-        root->GetTransform().SetPositionAndRotation(position, rotation);
-    return root;
+    const detail::RootPose pose{position, rotation};
+    return InstantiateTemplate(*this, templateFile, parent, &pose);
 }
 
 GameObject* Runtime::Clone(GameObject& source, Transform* parent) {
     return SceneFile::Clone(*this, source, parent);
+}
+
+GameObject* Runtime::Clone(GameObject& source, const glm::vec3& position, const glm::quat& rotation,
+                           Transform* parent) {
+    return SceneFile::Clone(*this, source, position, rotation, parent);
 }
 
 void Runtime::Frame(float unscaledDelta) {

@@ -75,13 +75,20 @@ public:
     bool LoadScene(const std::filesystem::path& file);
     // Destroys everything and loads the first scene again, at the end of this frame.
     void RequestSceneReload() { isReloadRequested = true; }
-    // Places a fresh copy of a template file's authored state; null after one error line.
+    // Places a fresh copy of a template file's authored state (its one top-level object); null after one
+    // error line. With a pose, the copy stands there (world) before any of its components is created.
     GameObject* Instantiate(const TemplateRef& templateFile, Transform* parent = nullptr);
     GameObject* Instantiate(const TemplateRef& templateFile, const glm::vec3& position,
                             const glm::quat& rotation, Transform* parent = nullptr);
-    // A fresh copy of a live object; references inside the copied tree point into the copy.
+    // A fresh copy of a live object, made in memory; references inside the copied tree point into the
+    // copy, references outside it stay. With a pose, as for Instantiate.
     GameObject* Clone(GameObject& source, Transform* parent = nullptr);
+    GameObject* Clone(GameObject& source, const glm::vec3& position, const glm::quat& rotation,
+                      Transform* parent = nullptr);
     std::filesystem::path AssetPath(const std::string& relative) const;
+    // The parsed template file (a path relative to the assets folder, already normalised), read once and
+    // kept; null with `problem` when it cannot be read or is not JSON.
+    const nlohmann::json* TemplateDocument(const std::string& file, std::string& problem);
 
     // One frame of `unscaledDelta` seconds.
     void Frame(float unscaledDelta);
@@ -93,7 +100,6 @@ private:
     void RunPhysicsSteps();
     void EndFrame();
     void ReloadScene();
-    const nlohmann::json* TemplateDocument(const std::string& file);
 
     RuntimeOptions options;
     Runtime* previousCurrent = nullptr;

@@ -3,19 +3,45 @@
 //
 //   { "objects": [ { "name": "Player", "tag": "Player", "layer": "Default", "active": true,
 //                    "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
-//                    "components": [ { "type": "Player", "speed": 6.5, "camera": "Rig/Camera" } ],
-//                    "children": [ ... ] } ] }
+//                    "components": [ { "type": "Player", "speed": 6.5, "camera": "Rig/Camera" },
+//                                    { "type": "BoxCollider", "enabled": false } ],
+//                    "children": [ ... ] },
+//                  { "template": "levels/level1.json", "name": "Level1", "active": false,
+//                    "position": [0, 0, 40], "rotation": [0, 0, 0] } ] }
 //
-// References are paths of object names from the file's top level ("Rig/Camera"); a segment "#n" picks
-// the n-th object instead of naming it. Rotations are Euler degrees [x, y, z] or a quaternion
-// [x, y, z, w]; colours are [r, g, b, a] or "#RRGGBB(AA)". A bad file fails whole, with one error line
-// naming the file, the object path and the problem; nothing of it stays in the scene.
+// Object paths are names from the file's top level ("Rig/Camera"); a segment "#n" picks the n-th object
+// instead of naming it (the only way to reach an object whose name holds '/' or ':').
+//
+// References name one exact target:
+//   "Rig/Camera"             the object; for a Transform field its transform; for a component field the
+//                            first component of the field's type on it (derived types count)
+//   "Racer:CapsuleCollider"  the first component on Racer whose exact type name is CapsuleCollider
+//   "Racer:BoxCollider[1]"   the second one (0-based among Racer's components of that exact type)
+//   "Racer:Collider[1]"      the second component deriving from Collider: a base name (given with
+//                            ENGINE_COMPONENT_BASE) counts when it is the field's own type
+// The type must be a registered component type, or the field's own base, and the component found must fit
+// the field; object and Transform fields take plain paths only. null clears a reference. Save writes the
+// plain path when it names the same component, else the exact form.
+//
+// Templates: an object with "template" is an instance of that file's one top-level object (a template
+// file holds exactly one). The path is relative to the assets folder and must stay inside it; a template
+// that includes itself, directly or through others, is refused. The instance may give "name", "tag",
+// "layer", "active", "position", "rotation" and "scale", which override the template's; components and
+// children belong in the template. References inside a template use the template's own paths (its root
+// under the template's name); the including file reaches into an instance by the instance's name
+// ("Level1/Spawn").
+//
+// Rotations are Euler degrees [x, y, z] or a quaternion [x, y, z, w]; colours are [r, g, b, a] or
+// "#RRGGBB(AA)". A bad file fails whole, with one error line naming the file, the object path and the
+// problem; nothing of it stays in the scene.
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
 namespace engine {
@@ -38,9 +64,12 @@ public:
                                                                 Transform* parent = nullptr);
     // Writes live objects back as a document (references outside the given trees are left out).
     static nlohmann::json Save(const std::vector<GameObject*>& roots);
-    // A fresh copy of a live object under `parent`: references inside the copied tree point into the copy,
-    // references outside it stay as they are.
+    // A fresh copy of a live object under `parent`, made in memory field by field: references inside
+    // the copied tree point into the copy, references outside it stay as they are.
     static GameObject* Clone(Runtime& runtime, GameObject& source, Transform* parent = nullptr);
+    // The same, with the copy's root placed at a world pose before any of its components is created.
+    static GameObject* Clone(Runtime& runtime, GameObject& source, const glm::vec3& position,
+                             const glm::quat& rotation, Transform* parent = nullptr);
 };
 
 }  // namespace engine

@@ -226,6 +226,10 @@ struct BadFile {
     std::string error;
 };
 
+void PrintTo(const BadFile& bad, std::ostream* out) {
+    *out << bad.what;
+}
+
 class BadSceneFileTest : public SceneFileTest, public ::testing::WithParamInterface<BadFile> {};
 
 TEST_P(BadSceneFileTest, FailsWithOneErrorLineAndLeavesNothingBehind) {
@@ -272,6 +276,36 @@ INSTANTIATE_TEST_SUITE_P(
             "reference without the component", Wrap(R"({"type": "Everything", "target": "Root"})"),
             "levels/bad.json: object 'Root/Body': component 'Everything': field 'target': broken reference: "
             "object 'Root' has no Target"},
+        BadFile{
+            "exact index past the end", Wrap(R"({"type": "Everything", "target": "Other:Target[1]"})"),
+            "levels/bad.json: object 'Root/Body': component 'Everything': field 'target': broken reference: "
+            "object 'Other' has no Target[1] (it has 1)"},
+        BadFile{
+            "exact type that does not fit the field",
+            Wrap(R"({"type": "Everything", "target": "Root/Body:Everything"})"),
+            "levels/bad.json: object 'Root/Body': component 'Everything': field 'target': broken reference: "
+            "Everything does not fit a Target reference"},
+        BadFile{
+            "unknown type name", Wrap(R"({"type": "Everything", "target": "Other:Targt"})"),
+            "levels/bad.json: object 'Root/Body': component 'Everything': field 'target': broken reference: "
+            "'Targt' is not a component type that fits a Target reference"},
+        BadFile{
+            "exact form for an object field", Wrap(R"({"type": "Everything", "friend": "Other:Target"})"),
+            "levels/bad.json: object 'Root/Body': component 'Everything': field 'friend': broken reference: "
+            "Target does not fit an object reference"},
+        BadFile{"exact form in a list of objects",
+                Wrap(R"({"type": "Everything", "crowd": ["Root", "Other:Target"]})"),
+                "levels/bad.json: object 'Root/Body': component 'Everything': field 'crowd[1]': broken "
+                "reference: "
+                "Target does not fit an object reference"},
+        BadFile{
+            "exact form for a transform field", Wrap(R"({"type": "Everything", "anchor": "Other:Target"})"),
+            "levels/bad.json: object 'Root/Body': component 'Everything': field 'anchor': broken reference: "
+            "Target does not fit a Transform reference"},
+        BadFile{"malformed exact form", Wrap(R"({"type": "Everything", "target": "Other:Target[-1]"})"),
+                "levels/bad.json: object 'Root/Body': component 'Everything': field 'target': malformed "
+                "reference "
+                "'Other:Target[-1]': expected \"path\", \"path:Type\" or \"path:Type[n]\""},
         BadFile{
             "event to a missing operation",
             Wrap(
