@@ -68,6 +68,8 @@ private:
     void OnLevelFail();
     engine::Routine CrownCheckRoutine();
     void StopWatcher();
+    // The player's 0-based index in levelCharacters (the last ranking refresh).
+    int32_t PlayerPlace() const;
 };
 
 }  // namespace game
