@@ -175,12 +175,16 @@ public:
     void OnStart() override;
 
 protected:
-    // The racer's physics body or null; Initialize fills it in.
-    engine::RigidBody* Body() const { return body.Get(); }
+    // Move with the run fade allowed or held back (a computer racer holds it while it recovers).
+    void MoveStep(const glm::vec3& direction, bool mayStartRunning);
+    // Animation steps skip quietly without an animator.
     void CrossFade(std::string_view state, float transition);
     void Play(std::string_view state);
+    // Length of the controller's clip of that name (s), 0 without one.
+    float ClipLength(std::string_view clipName) const;
     // Plays a haptic pulse through the platform services, when there are any.
     void PlayHaptic(engine::HapticImpact impact) const;
+    // Zero velocity and angular velocity: ends any knock-back.
     void StopMotion();
 
 private:

@@ -50,7 +50,7 @@ private:
 
 public:
     Player();
-    ~Player() override;
+    ~Player() override = default;
 
     void Reflect(engine::FieldVisitor& visitor) override;
 

@@ -29,6 +29,9 @@ public:
     engine::Handle<engine::Animator> animator;
     // State cross-faded to when the watcher turns to face the racers.
     std::string turnFrontAnimationName = "TurnFront";
+    // State played while the watcher faces the racers, and the float parameter that blends its gaze.
+    std::string lookAroundAnimationName = "LookAround";
+    std::string lookAroundProperty = "LookValue";
     // Transition length of that cross-fade, as a fraction of the current state's length.
     float animationFadeDuration = 0.1f;
     // Duration of each body turn (s) and its curve.
