@@ -4,6 +4,8 @@
 // stands at x = k, so a test can tell which template was cloned. The watchers wait 1000 s between looks
 // unless a test says otherwise, so no racer turns to stone behind a test's back.
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -203,7 +205,10 @@ public:
     bool Load(const RaceSceneOptions& options = {}, int savedLevel = -1) {
         if (savedLevel >= 0)
             Settings().SetInt("Level", savedLevel);
-        return harness.LoadSceneText(BuildRaceScene(options).dump(), "race test scene");
+        // From a file, so that NextLevel's reload has a first scene to go back to.
+        const std::filesystem::path file = harness.DataDirectory() / "race_scene.json";
+        std::ofstream(file) << BuildRaceScene(options).dump();
+        return harness.LoadScene(file);
     }
     // Loads and runs the first level change to its end: TapToPlay is up.
     bool LoadAndSettle(const RaceSceneOptions& options = {}, int savedLevel = -1) {
