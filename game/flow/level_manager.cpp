@@ -60,7 +60,8 @@ void LevelManager::NextLevel() {
 }
 
 void LevelManager::ReplayLevel() {
-    // A second tap while the change still runs would place a second clone that nothing ever destroys.
+    // A second Retry during a change is ignored: otherwise two fades would drive the one image and the
+    // level just placed would be replaced once more.
     if (IsRoutineRunning("LevelChangeRoutine"))
         return;
     StartRoutine("LevelChangeRoutine");

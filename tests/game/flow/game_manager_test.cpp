@@ -1,5 +1,7 @@
 // The race manager: reset, start, the ranking and crown refresh, the finish list and the win or loss rule.
 
+#include <functional>
+
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -235,6 +237,44 @@ TEST(RaceManager, AfterTheFirstFinishTheRankingAndCrownStayAsTheLastRefreshLeftT
     EXPECT_EQ(Names(world.Game().levelCharacters), order);
     EXPECT_TRUE(world.HasCrown(world.ThePlayer()));
     EXPECT_FALSE(world.HasCrown(world.Ai(2)));
+}
+
+}  // namespace
+}  // namespace race_test
+
+namespace race_test {
+namespace {
+
+// Notes what the race looks like at the moment each analytics event goes out.
+class ProbeSdk : public engine::AnalyticsSdk {
+public:
+    std::function<std::string()> probe;
+    std::vector<std::string> seen;
+
+protected:
+    void Send(const engine::AnalyticsEvent&) override { seen.push_back(probe()); }
+};
+
+TEST(RaceManager, StartReportsAfterRacersWatcherAndPanelsAndBeforeTheRefreshAndTheEndReportsBeforeThePanel) {
+    RaceWorld world;
+    ASSERT_TRUE(world.LoadAndSettle());
+    auto& probe = world.harness.GetRuntime().GetSystem<engine::PlatformServices>()->UseAnalytics<ProbeSdk>();
+    probe.probe = [&world] {
+        return std::string("racers ") +
+               (world.ThePlayer().IsRoutineRunning("MovementRoutine") ? "run" : "stand") +
+               (world.Ai(2).IsRoutineRunning("MovementRoutine") ? " run" : " stand") + ", watcher " +
+               (world.Current()->looker->IsPatrolling() ? "on" : "off") + ", refresh " +
+               (world.Game().IsRoutineRunning("CrownCheckRoutine") ? "on" : "off") + ", panels " +
+               world.ShownPanels() + ", confetti " +
+               (world.Object("Confetti").GetComponent<engine::ParticleSystem>()->IsPlaying() ? "on" : "off");
+    };
+    world.Game().OnLevelStart();
+    world.Cross(world.ThePlayer());
+    EXPECT_EQ(probe.seen,
+              (std::vector<std::string>{
+                  "racers run run, watcher on, refresh off, panels Gameplay Tutorial, confetti off",
+                  "racers stand run, watcher off, refresh off, panels Gameplay Tutorial, confetti off"}));
+    EXPECT_EQ(world.ShownPanels(), "Win");
 }
 
 }  // namespace

@@ -155,8 +155,12 @@ TEST(LevelSequence, AReplayAskedForWhileALevelChangeRunsIsIgnored) {
     world.Levels().ReplayLevel();
     world.harness.Advance(10);
     world.Levels().ReplayLevel();
+    world.harness.Advance(25);
+    engine::Handle<game::LevelObject> placed = world.Current();
+    ASSERT_TRUE(placed);
     world.harness.AdvanceSeconds(2.0f);
-    EXPECT_EQ(world.LiveLevelCount(), 1) << "a second clone would stay in the scene for good";
+    EXPECT_EQ(world.Current(), placed.Get()) << "a second change would have replaced the fresh level";
+    EXPECT_EQ(world.LiveLevelCount(), 1);
     EXPECT_EQ(world.ShownPanels(), "TapToPlay");
 }
 

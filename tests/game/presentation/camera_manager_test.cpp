@@ -91,6 +91,11 @@ TEST(CameraFollow, SmoothDampMovesPartOfTheWayAndNothingWithoutTime) {
     EXPECT_GT(step.x, 0.0f);
     EXPECT_LT(step.x, 1.0f);
     EXPECT_GT(velocity.x, 0.0f);
+
+    // Arriving fast (a target that jumped back towards the rig): it stops on the target, not past it.
+    velocity = {300.0f, 0.0f, 0.0f};
+    EXPECT_EQ(game::detail::SmoothDamp({0, 0, 0}, {10, 0, 0}, velocity, 0.4f, 0.1f), glm::vec3(10, 0, 0));
+    EXPECT_EQ(velocity, glm::vec3(0.0f));
 }
 
 TEST(CameraRotation, KeepsAYawOnlyRotationAndDropsTheXPartOfAnyOther) {
