@@ -53,6 +53,7 @@ TEST_P(RacerTakeHoldTest, TheCrateMustBeInSightAndInReachBothBoundsIncluded) {
     EXPECT_EQ(runner->TargetPushable() == crate, GetParam().isTaken);
     EXPECT_EQ(CrateBody() != nullptr, GetParam().isTaken);
     if (GetParam().isTaken) {
+        ASSERT_NE(CrateBody(), nullptr);
         EXPECT_EQ(crate->body.Get(), CrateBody());
         EXPECT_EQ(CrateBody()->constraints, engine::RigidBodyConstraints::FreezeRotation);
         EXPECT_EQ(FadingTo(*runner), "Pushing");
