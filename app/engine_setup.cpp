@@ -1,5 +1,7 @@
 #include "app/engine_setup.h"
 
+#include "app/game_setup.h"
+
 #include "engine/animation/animation_components.h"
 #include "engine/animation/animation_system.h"
 #include "engine/core/data_directory.h"
@@ -20,6 +22,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterAnimationComponents(registry);
     engine::RegisterRenderComponents(registry);
     engine::RegisterUiComponents(registry);
+    RegisterGameComponents(registry);
 }
 
 void InstallSystems(engine::Runtime& runtime, const EngineSetup& setup) {

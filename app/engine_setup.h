@@ -11,6 +11,7 @@ struct EngineSetup {
     bool writesAnalyticsFile = true;
 };
 
+// The engine's component types and the game's.
 void RegisterAllComponents(engine::ComponentRegistry& registry);
 void InstallSystems(engine::Runtime& runtime, const EngineSetup& setup = {});
 

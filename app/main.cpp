@@ -18,7 +18,13 @@ int main(int argc, char** argv) {
     std::optional<std::string> dataDirectory;
     cli.add_flag("--headless", isHeadless, "Run without a window");
     cli.add_option("--seed", run.seed, "Seed of the random generator (a seed replays a race)");
-    cli.add_option("--frames", run.frames, "Frames to run headless")->check(CLI::PositiveNumber);
+    auto* frames = cli.add_option("--frames", run.frames, "Frames to run headless (with --races, at most)")
+                       ->check(CLI::PositiveNumber);
+    cli.add_option("--races", run.races, "Races for the bot to play to their end")
+        ->check(CLI::PositiveNumber);
+    std::string player = "bot";
+    cli.add_option("--player", player, "Who plays the races: bot (runs, stops while watched) or still")
+        ->check(CLI::IsMember({"bot", "still"}));
     cli.add_option("--data-dir", dataDirectory, "Folder for settings and saves");
     cli.add_option("--assets", run.assetsDirectory, "Assets folder")->check(CLI::ExistingDirectory);
     cli.add_option("--scene", scene, "Scene file, relative to the assets folder");
@@ -27,12 +33,15 @@ int main(int argc, char** argv) {
     engine::DataDirectory::Set(engine::DataDirectory::Resolve(dataDirectory));
     run.dataDirectory = engine::DataDirectory::Get();
     run.scene = run.assetsDirectory / scene;
+    run.player = player == "still" ? app::BotStyle::Still : app::BotStyle::Runner;
+    // A race takes well under a minute of game time; give each one two minutes of frames.
+    if (run.races > 0 && frames->count() == 0)
+        run.frames = int64_t{run.races} * 120 * 60;
 
     if (!isHeadless) {
         engine::Log::Info(
-            "The windowed game is not built yet: this build only has the engine core, so Stone Sprint runs "
-            "its "
-            "headless simulation of the scene instead.");
+            "The windowed game is not built yet, so Stone Sprint runs its headless simulation of the scene "
+            "instead.");
     }
     return app::RunHeadless(run);
 }

@@ -1,14 +1,7 @@
 #pragma once
-// The jointed figure that racers and the watcher are drawn as: a rig of child transforms (hips, torso,
-// head, two arms, two legs) that the shipped controllers pose, with the box each bone is drawn as.
-//
-//   root
-//   └─ Hips             at hip height; the figure's feet stand on the root's origin
-//      ├─ Torso         └─ Head, ArmL, ArmR (shoulders)
-//      ├─ LegL, LegR    hanging from the hip joints
-//
-// Limbs hang along -y from their joint: pitch (x) swings them forward (negative) or back (positive); roll
-// (z) lifts an arm sideways (positive for ArmR, negative for ArmL). Yaw (y) of Head and Torso turns the gaze.
+// A jointed figure from a list of bones: each bone is a child transform of its parent bone (or of the
+// figure's root), placed at its joint, with the box it is drawn as. The game describes its figures (the
+// racers', the watcher's) as bone lists; controllers pose the bones by name.
 
 #include <string_view>
 #include <vector>
@@ -33,24 +26,11 @@ struct FigureBone {
 
 class FigureBuilder {
 public:
-    static constexpr std::string_view kHips = "Hips";
-    static constexpr std::string_view kTorso = "Torso";
-    static constexpr std::string_view kHead = "Head";
-    static constexpr std::string_view kArmL = "ArmL";
-    static constexpr std::string_view kArmR = "ArmR";
-    static constexpr std::string_view kLegL = "LegL";
-    static constexpr std::string_view kLegR = "LegR";
-    // The watcher towers over the racers.
-    static constexpr float kWatcherScale = 2.0f;
-
-    // Parents before children.
-    static const std::vector<FigureBone>& Bones();
-
-    // Adds the bones `root` lacks (a bone is looked up by name under its parent), with positions times
-    // `scale`, and rebinds an Animator on `root`. Returns the hips.
-    static Transform& Build(GameObject& root, float scale = 1.0f);
-    static Transform& BuildRacer(GameObject& root) { return Build(root, 1.0f); }
-    static Transform& BuildWatcher(GameObject& root) { return Build(root, kWatcherScale); }
+    // Adds the bones `root` lacks (a bone is looked up by name under its parent), with joint positions
+    // times `scale`, and rebinds an Animator on `root`. Bones are listed parents before children; a bone
+    // whose parent is not listed before it is left out with one error line. Returns the first bone, or
+    // the root's transform for an empty list.
+    static Transform& Build(GameObject& root, const std::vector<FigureBone>& bones, float scale = 1.0f);
 };
 
 }  // namespace engine

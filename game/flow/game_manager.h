@@ -1,0 +1,75 @@
+#pragma once
+// The race: who takes part, starting and resetting it, the finish list and the win or loss rule, and
+// the live ranking with the leader's crown.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core_extensions/singleton/mono_singleton.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/render/material.h"
+
+namespace engine {
+class MeshRenderer;
+class ParticleSystem;
+}  // namespace engine
+
+namespace game {
+
+class AI;
+class BaseCharacter;
+class Player;
+
+class GameManager : public CoreExtensions::MonoSingleton<GameManager> {
+    ENGINE_COMPONENT("GameManager")
+public:
+    // Shrink time of touched grass (s); read by the grass.
+    float grassScaleInterval = 0.75f;
+    // The player's racer: a scene object outside the levels, in every race.
+    engine::Handle<Player> player;
+    // The computer racers of the current race: the current level's aiPlayers.
+    std::vector<engine::Handle<AI>> ais;
+
+private:
+    engine::Handle<engine::ParticleSystem> confettiParticle;
+    // Period of the ranking and crown refresh (s), read anew each time.
+    float crownCheckInterval = 0.3f;
+    std::vector<std::shared_ptr<engine::Material>> bgMaterials;
+    engine::Handle<engine::MeshRenderer> bgRenderer;
+
+public:
+    // After a reset: the player, then ais in order. During the race: the ranking, leader first.
+    std::vector<engine::Handle<BaseCharacter>> levelCharacters;
+    // The racers that crossed the finish, in crossing order, each once.
+    std::vector<engine::Handle<BaseCharacter>> finishedCharacters;
+
+    // Registers "CrownCheckRoutine" and the scene-callable OnLevelStart.
+    GameManager();
+
+    void Reflect(engine::FieldVisitor& visitor) override;
+    // Sets the target frame rate to 60.
+    void OnCreate() override;
+
+    // A new level copy has been placed: take its racers and put the player on its spawn point.
+    void OnLevelReset();
+    // The tap on TapToPlay: racers run, the watcher patrols, the ranking refresh starts.
+    void OnLevelStart();
+    // A racer crossed the finish; a second report of the same racer changes nothing.
+    void AddToFinishList(BaseCharacter& character);
+
+    // The level number the player sees (saved count + 1), as sent to analytics.
+    static std::string LevelIdentifier();
+
+private:
+    void PlayerLevelCompletionCheck();
+    void OnLevelWin();
+    void OnLevelFail();
+    engine::Routine CrownCheckRoutine();
+    void StopWatcher();
+    // The player's 0-based index in levelCharacters (the last ranking refresh).
+    int32_t PlayerPlace() const;
+};
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+// Makes the game flow's component types known to scene files.
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+// GameManager, LevelManager, LevelObject.
+void RegisterFlowComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game

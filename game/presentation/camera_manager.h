@@ -1,0 +1,52 @@
+#pragma once
+// The following camera: after every frame's updates the rig glides to a point behind and above the
+// player, and the camera under it aims at the watcher while the watcher is far enough away.
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "core_extensions/singleton/mono_singleton.h"
+#include "engine/core/object.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace game {
+
+class CameraManager : public CoreExtensions::MonoSingleton<CameraManager> {
+    ENGINE_COMPONENT("CameraManager")
+public:
+    // The cached game camera; unset until first asked for.
+    static inline engine::Handle<engine::Camera> gameCamera;
+
+    // The rig that is moved.
+    engine::Handle<engine::Transform> cameraRigTransform;
+    // The camera that is aimed; its forward sets the follow offset.
+    engine::Handle<engine::Transform> cameraTransform;
+    // Height of the rig target above the player (world units).
+    float positionUpDistance = 7.0f;
+    // Distance of the rig target behind the player along the camera's forward (world units).
+    float positionForwardDistance = 13.0f;
+    // Smooth time of the rig's follow (s).
+    float positionSmoothTime = 0.4f;
+    // Added to the watcher's position to get the aim point (world units).
+    glm::vec3 lookPointOffset{0.0f, 1.0f, 0.0f};
+    // The camera re-aims only while the watcher is farther than this (world units).
+    float minDistanceToLook = 10.0f;
+    // The rig's smoothing velocity, carried from frame to frame (world units/s).
+    glm::vec3 currentVelocity{0.0f};
+
+    void Reflect(engine::FieldVisitor& visitor) override;
+    // The follow; skipped while the player, the current level's watcher or a transform is missing.
+    void OnLateFrame() override;
+
+    // The main camera of the running scene, cached while it lives.
+    static engine::Camera* GameCamera();
+    // The camera's world rotation with its x component zeroed and renormalised: the heading used to turn
+    // the joystick into a world direction. Identity without a camera transform.
+    glm::quat GetCameraRotation() const;
+};
+
+}  // namespace game

@@ -1,0 +1,16 @@
+#include "game/presentation/register_presentation_components.h"
+
+#include "engine/core/component_registry.h"
+#include "game/presentation/camera_manager.h"
+#include "game/presentation/name_manager.h"
+#include "game/presentation/ui_manager.h"
+
+namespace game {
+
+void RegisterPresentationComponents(engine::ComponentRegistry& registry) {
+    registry.Register<UIManager>();
+    registry.Register<NameManager>();
+    registry.Register<CameraManager>();
+}
+
+}  // namespace game

@@ -1,0 +1,134 @@
+#include "game/racers/ai.h"
+
+#include "core_extensions/extensions/particle_system_extensions.h"
+#include "engine/core/math.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics_world.h"
+#include "game/flow/level_manager.h"
+#include "game/flow/level_object.h"
+#include "game/presentation/name_manager.h"
+#include "game/racers/detail/racer_math.h"
+
+namespace game {
+
+AI::AI() {
+    RegisterRoutine("StonePoseRecoverRoutine",
+                    std::function<engine::Routine()>([this] { return StonePoseRecoverRoutine(); }));
+}
+
+void AI::Reflect(engine::FieldVisitor& visitor) {
+    BaseCharacter::Reflect(visitor);
+    visitor.Field("directionCheckFrequency", directionCheckFrequency);
+    visitor.Field("directionRandomizer", directionRandomizer);
+    visitor.Field("freezeAvoidanceRange", freezeAvoidanceRange);
+    visitor.Field("freezeAvoidanceResult", freezeAvoidanceResult);
+    visitor.Field("freezeAvoidanceMoveRestartDelay", freezeAvoidanceMoveRestartDelay);
+    visitor.Field("gender", gender);
+    visitor.Field("stonePoseStayInterval", stonePoseStayInterval);
+    visitor.Field("stoneBreakParticle", stoneBreakParticle);
+    visitor.Field("maxRayDistance", maxRayDistance);
+    visitor.Field("rayMask", rayMask);
+    visitor.Field("castSphereRadius", castSphereRadius);
+}
+
+void AI::SetName() {
+    characterName = NameManager::Instance()->GetNameByGender(gender);
+}
+
+void AI::Initialize() {
+    lastDirection = GetTransform().Forward();
+    BaseCharacter::Initialize();
+}
+
+void AI::Move(const glm::vec3& direction) {
+    // Right after a stop in time the first request runs without the run fade.
+    MoveStep(direction, !isRecovering);
+}
+
+engine::Routine AI::MovementRoutine() {
+    glm::vec3 heading = GetDirection();
+    double decidedAt = engine::Time::GameTime();
+    while (true) {
+        if (hasTurnedToStone) {
+            co_await engine::Wait::NextFrame();
+            continue;
+        }
+        if (engine::Time::GameTime() - decidedAt >= static_cast<double>(directionCheckFrequency)) {
+            heading = GetDirection();
+            decidedAt = engine::Time::GameTime();
+        }
+        Move(heading);
+        co_await engine::Wait::NextPhysicsStep();
+    }
+}
+
+glm::vec3 AI::GetDirection() {
+    LevelObject* level = LevelManager::Instance()->currentLevel.Get();
+    // Without a finish line there is nowhere to head for: the racer stands.
+    if (level == nullptr || !level->finishLine)
+        return glm::vec3(0.0f);
+    const glm::vec3 position = GetTransform().Position();
+    const glm::vec3 toFinish = level->finishLine->Position() - position;
+    const glm::vec3 origin = position + engine::kUp;
+    engine::PhysicsWorld* world = GetRuntime().GetSystem<engine::PhysicsWorld>();
+    engine::RaycastHit hit;
+
+    if (world != nullptr &&
+        world->SphereCast(origin, castSphereRadius, lastDirection, maxRayDistance, rayMask, hit)) {
+        // Blocked ahead: turn along the obstacle's face, right or left at even odds.
+        const float side = engine::Random::Range(-1.0f, 1.0f) >= 0.0f ? 1.0f : -1.0f;
+        lastDirection = engine::LookRotation(hit.normal, engine::kUp) * glm::vec3(side, 0.0f, 0.0f);
+        return lastDirection;
+    }
+    if (world != nullptr &&
+        world->SphereCast(origin, castSphereRadius, toFinish, maxRayDistance, rayMask, hit)) {
+        // Free ahead but the finish is hidden: keep the heading. The stored heading may be the long way
+        // to the finish; the racer still takes steps of its usual length.
+        return detail::SafeNormalize(lastDirection);
+    }
+    const glm::vec3 offset = directionRandomizer.Get();
+    lastDirection = glm::vec3(toFinish.x + offset.x, 0.0f, toFinish.z + offset.z);
+    return detail::SafeNormalize(lastDirection);
+}
+
+void AI::OnDetectedByLooker() {
+    if (isRecovering)
+        return;
+    const float draw = freezeAvoidanceRange.Get() / freezeAvoidanceRange.max;
+    if (draw <= freezeAvoidanceResult)
+        return;
+    // Stops in time: stands still until the restart delay has passed.
+    isRecovering = true;
+    StopRoutine("MovementRoutine");
+    StopMotion();
+    isIdle = true;
+    isMobile = false;
+    CrossFade(idleAnimationName, animationCrossFadeDuration);
+    StartRoutine("StonePoseRecoverRoutine");
+}
+
+engine::Routine AI::StonePoseRecoverRoutine() {
+    co_await engine::Wait::Seconds(freezeAvoidanceMoveRestartDelay);
+    hasBeenDetected = false;
+    // Its first step runs now, while isRecovering still holds back the run fade.
+    StartRoutine("MovementRoutine");
+    isRecovering = false;
+}
+
+engine::Routine AI::StonePoseRoutine() {
+    SetStoneMaterials();
+    StopRoutine("MovementRoutine");
+    co_await engine::Wait::Seconds(stonePoseStayInterval.Get());
+    CoreExtensions::ParticleSystemExtensions::SafePlay(stoneBreakParticle);
+    hasTurnedToStone = false;
+    SetDefaultMaterials();
+    CrossFade(idleAnimationName, animationCrossFadeDuration);
+    isIdle = true;
+    isMobile = false;
+    StartRoutine("MovementRoutine");
+}
+
+}  // namespace game

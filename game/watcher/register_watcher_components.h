@@ -1,0 +1,13 @@
+#pragma once
+// Makes the watcher's component types known to scene files.
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace game {
+
+// Looker.
+void RegisterWatcherComponents(engine::ComponentRegistry& registry);
+
+}  // namespace game

@@ -1,0 +1,77 @@
+// Names for the computer racers: by gender, never twice while the manager lives.
+
+#include "game/presentation/name_manager.h"
+
+#include <algorithm>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/harness.h"
+#include "engine/core/random.h"
+
+namespace {
+
+using CoreExtensions::Gender;
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+TEST(NameManager, StartsWithTheFullListsInOrder) {
+    game::NameManager names;
+    ASSERT_EQ(names.MaleNames.size(), 100u);
+    ASSERT_EQ(names.FemaleNames.size(), 101u);
+    EXPECT_EQ(names.MaleNames.front(), "James");
+    EXPECT_EQ(names.MaleNames.back(), "Bradley");
+    EXPECT_EQ(names.FemaleNames.front(), "Anya");
+    EXPECT_EQ(names.FemaleNames[43], "Ruth");
+    EXPECT_EQ(names.FemaleNames.back(), "Charlotte");
+    EXPECT_EQ(std::set<std::string>(names.FemaleNames.begin(), names.FemaleNames.end()).size(), 101u);
+}
+
+TEST(NameManager, DrawsRemoveTheNameFromItsGendersPoolOnly) {
+    engine::Harness harness(7);
+    game::NameManager names;
+    std::set<std::string> drawn;
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = names.GetNameByGender(Gender::Female);
+        EXPECT_TRUE(Contains(game::NameManager::AllFemaleNames(), name)) << name;
+        EXPECT_FALSE(Contains(names.FemaleNames, name)) << name;
+        drawn.insert(name);
+    }
+    EXPECT_EQ(drawn.size(), 10u);
+    EXPECT_EQ(names.FemaleNames.size(), 91u);
+    EXPECT_EQ(names.MaleNames.size(), 100u);
+
+    const std::string male = names.GetNameByGender(Gender::Male);
+    EXPECT_TRUE(Contains(game::NameManager::AllMaleNames(), male));
+    EXPECT_EQ(names.MaleNames.size(), 99u);
+    // Any value other than Male picks the female pool.
+    EXPECT_TRUE(Contains(game::NameManager::AllFemaleNames(), names.GetNameByGender(static_cast<Gender>(7))));
+}
+
+TEST(NameManager, TheDrawIsTheGlobalGeneratorsIndexIntoThePool) {
+    engine::Harness harness(3);
+    game::NameManager names;
+    engine::Random::Seed(11);
+    const int32_t index = engine::Random::Range(0, 100);
+    engine::Random::Seed(11);
+    EXPECT_EQ(names.GetNameByGender(Gender::Male),
+              game::NameManager::AllMaleNames()[static_cast<size_t>(index)]);
+}
+
+TEST(NameManager, AnEmptiedPoolIsFilledAgainSoNamesRepeatRatherThanRunOut) {
+    engine::Harness harness(5);
+    game::NameManager names;
+    std::set<std::string> drawn;
+    for (int i = 0; i < 100; ++i)
+        drawn.insert(names.GetNameByGender(Gender::Male));
+    EXPECT_EQ(drawn.size(), 100u);
+    EXPECT_TRUE(names.MaleNames.empty());
+    const std::string again = names.GetNameByGender(Gender::Male);
+    EXPECT_TRUE(Contains(game::NameManager::AllMaleNames(), again));
+    EXPECT_EQ(names.MaleNames.size(), 99u);
+}
+
+}  // namespace
