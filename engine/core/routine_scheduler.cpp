@@ -63,7 +63,7 @@ void RoutineScheduler::AfterStep(const std::shared_ptr<RoutineRecord>& record) {
             record->waitTick = Time::PhysicsStepCount();
             break;
         case Wait::Kind::Seconds:
-            record->resumeAt = Time::GameTime() + static_cast<double>(record->wait->GetSeconds());
+            record->resumeAt = Time::GameTimeAfter(record->wait->GetSeconds());
             record->waitTick = Time::FrameCount();
             break;
         default:

@@ -24,7 +24,8 @@ public:
     Runtime& GetRuntime() const { return runtime; }
 
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
-    // Destroys at the end of this frame, or once `delaySeconds` of game time have passed.
+    // Destroys at the end of this frame, or once `delaySeconds` of game time have passed. `target` is null
+    // or an object whose memory is still there (a destroyed one's stays until the end of its frame).
     void Destroy(Object* target, float delaySeconds = 0.0f);
     // Destroys now: calls OnDestroyed, stops routines, handles read false; memory goes at the end of frame.
     void DestroyImmediate(Object* target);
@@ -97,7 +98,7 @@ private:
 
     struct PendingDestroy {
         Handle<Object> target;
-        double dueTime = 0.0;
+        int64_t dueTicks = 0;  // game clock ticks
     };
 
     Runtime& runtime;

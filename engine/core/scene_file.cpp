@@ -612,7 +612,8 @@ private:
                 std::from_chars(path.data() + kExternal.size(), path.data() + path.size(), index);
             if (error != std::errc{} || index >= externals.size())
                 return nullptr;
-            return IsPresent(externals[index]) ? externals[index] : nullptr;
+            GameObject* external = externals[index];  // handed in by the clone that runs this load
+            return external != nullptr && external->IsAlive() ? external : nullptr;
         }
         return ResolvePath(path, tops);
     }
