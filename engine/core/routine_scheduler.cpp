@@ -168,7 +168,7 @@ size_t RoutineScheduler::RunningCount() const {
     }));
 }
 
-void RoutineScheduler::Sweep() {
+void RoutineScheduler::SweepStopped() {
     if (!hasStopped)
         return;
     hasStopped = false;

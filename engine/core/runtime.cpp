@@ -44,17 +44,16 @@ std::string ReadableTypeName(const std::type_info& type) {
 
 }  // namespace
 
-Runtime::Runtime(RuntimeOptions runtimeOptions)
-    : options(std::move(runtimeOptions)), context(std::make_unique<detail::RuntimeContext>()) {
-    context->runtime = this;
-    context->objects = &detail::ObjectTable::Acquire();
-    context->random.Seed(options.seed);
+Runtime::Runtime(RuntimeOptions runtimeOptions) : options(std::move(runtimeOptions)) {
+    context.runtime = this;
+    context.objects = &detail::ObjectTable::Acquire();
+    context.random.Seed(options.seed);
     older = newestRuntime;
     if (older != nullptr)
         older->newer = this;
     newestRuntime = this;
     // The newest runtime stays current between calls until another is made or it goes.
-    detail::SetCurrentContext(context.get());
+    detail::SetCurrentContext(&context);
     scene = std::make_unique<Scene>(*this);
     const std::filesystem::path projectFile = options.assetsDirectory / "project.json";
     if (std::filesystem::exists(projectFile))
@@ -82,10 +81,10 @@ Runtime::~Runtime() {
         newer->older = older;
     if (newestRuntime == this)
         newestRuntime = older;
-    if (detail::CurrentContext() == context.get())
-        detail::SetCurrentContext(newestRuntime != nullptr ? newestRuntime->context.get() : nullptr);
+    if (detail::CurrentContext() == &context)
+        detail::SetCurrentContext(newestRuntime != nullptr ? &newestRuntime->context : nullptr);
     // Objects that outlive the runtime (a material held elsewhere) keep the table until they go.
-    context->objects->Release();
+    context.objects->Release();
 }
 
 Runtime& Runtime::Current() {
@@ -97,7 +96,7 @@ bool Runtime::HasCurrent() {
 
 void Runtime::RestoreCurrent(detail::RuntimeContext* previous) {
     for (Runtime* live = newestRuntime; live != nullptr; live = live->older) {
-        if (live->context.get() == previous) {
+        if (&live->context == previous) {
             detail::SetCurrentContext(previous);
             return;
         }
@@ -106,11 +105,11 @@ void Runtime::RestoreCurrent(detail::RuntimeContext* previous) {
         detail::SetCurrentContext(nullptr);
         return;
     }
-    detail::SetCurrentContext(newestRuntime != nullptr ? newestRuntime->context.get() : nullptr);
+    detail::SetCurrentContext(newestRuntime != nullptr ? &newestRuntime->context : nullptr);
 }
 
 const detail::Clock& Runtime::GameClock() const {
-    return context->clock;
+    return context.clock;
 }
 
 void Runtime::LogDuplicateSystem(const std::type_info& type) {
@@ -192,7 +191,7 @@ GameObject* Runtime::Clone(GameObject& source, Transform* parent) {
 }
 
 void Runtime::AdvanceClock(int64_t unscaledTicks) {
-    detail::Clock& clock = context->clock;
+    detail::Clock& clock = context.clock;
     ++clock.frameCount;
     clock.unscaledDeltaTicks = unscaledTicks;
     clock.deltaTicks =
@@ -201,55 +200,61 @@ void Runtime::AdvanceClock(int64_t unscaledTicks) {
             : std::llround(static_cast<double>(unscaledTicks) * static_cast<double>(clock.timeScale));
     clock.unscaledTicks += clock.unscaledDeltaTicks;
     clock.gameTicks += clock.deltaTicks;
-    clock.unscaledDeltaTime = static_cast<float>(Time::ToSeconds(clock.unscaledDeltaTicks));
-    clock.deltaTime = static_cast<float>(Time::ToSeconds(clock.deltaTicks));
+    constexpr double kTicksPerSecond = static_cast<double>(Time::kTicksPerSecond);
+    clock.unscaledDeltaTime =
+        static_cast<float>(static_cast<double>(clock.unscaledDeltaTicks) / kTicksPerSecond);
+    clock.deltaTime = static_cast<float>(static_cast<double>(clock.deltaTicks) / kTicksPerSecond);
+}
+
+template <class Call>
+void Runtime::ForEachSystem(Call call) {
+    // By index, so a system added during a pass neither breaks it nor misses the next one; and a frame
+    // without systems (most tests, every empty headless frame) costs one comparison per pass.
+    for (size_t i = 0; i < systems.size(); ++i)
+        call(*systems[i]);
 }
 
 void Runtime::FrameOfTicks(int64_t unscaledTicks) {
     RuntimeScope scope(*this);
     AdvanceClock(unscaledTicks);
-    const detail::Clock& time = context->clock;
+    const float delta = context.clock.deltaTime;
+    Scene& world = *scene;
 
-    for (auto& system : systems)
-        system->OnFrameBegin();
-    scene->RunStartCalls();
+    ForEachSystem([](System& system) { system.OnFrameBegin(); });
+    world.RunStartCalls();
     RunPhysicsSteps();
 
-    scene->DispatchFrame();
+    world.DispatchFrame();
     routines.ResumeFrameWaiters();
-    for (auto& system : systems)
-        system->OnFrameUpdate(time.deltaTime);
+    ForEachSystem([delta](System& system) { system.OnFrameUpdate(delta); });
     routines.Sweep();
 
-    for (auto& system : systems)
-        system->OnAnimate(time.deltaTime);
-    scene->DispatchLateFrame();
+    ForEachSystem([delta](System& system) { system.OnAnimate(delta); });
+    world.DispatchLateFrame();
 
     if (options.isWindowed) {
-        for (auto& system : systems)
-            system->OnGuiBegin();
-        scene->DispatchGuiPass();
-        for (auto& system : systems)
-            system->OnDraw();
+        ForEachSystem([](System& system) { system.OnGuiBegin(); });
+        world.DispatchGuiPass();
+        ForEachSystem([](System& system) { system.OnDraw(); });
     }
     EndFrame();
 }
 
 void Runtime::RunPhysicsSteps() {
-    detail::Clock& time = context->clock;
+    detail::Clock& time = context.clock;
     // Whole ticks: a step is due exactly when a whole 0.02 s has been gathered, never a rounding early or
     // late.
     int64_t& accumulator = time.stepAccumulatorTicks;
     accumulator += time.deltaTicks;
+    Scene& world = *scene;
     int steps = 0;
     while (accumulator >= Time::kFixedStepTicks && steps < kMaxStepsPerFrame) {
         accumulator -= Time::kFixedStepTicks;
         ++steps;
         ++time.physicsStepCount;
         time.isInPhysicsStep = true;
-        scene->DispatchPhysicsStep();
-        for (auto& system : systems)
-            system->OnPhysicsStep(Time::kFixedDeltaTime);
+        world.DispatchPhysicsStep();
+        ForEachSystem([](System& system) { system.OnPhysicsStep(Time::kFixedDeltaTime); });
         routines.ResumePhysicsStepWaiters();
         time.isInPhysicsStep = false;
         routines.Sweep();
@@ -262,8 +267,7 @@ void Runtime::RunPhysicsSteps() {
 
 void Runtime::EndFrame() {
     scene->ProcessEndOfFrame();
-    for (auto& system : systems)
-        system->OnFrameEnd();
+    ForEachSystem([](System& system) { system.OnFrameEnd(); });
     if (isReloadRequested)
         ReloadScene();
     routines.Sweep();

@@ -19,6 +19,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/detail/runtime_context.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/routine_scheduler.h"
@@ -32,9 +33,6 @@ namespace engine {
 
 class Resources;
 class SettingsStore;
-namespace detail {
-struct RuntimeContext;
-}
 
 struct RuntimeOptions {
     std::filesystem::path assetsDirectory = STONESPRINT_ASSETS_DIR;
@@ -111,6 +109,8 @@ private:
     friend class RuntimeScope;
     void FrameOfTicks(int64_t unscaledTicks);
     void AdvanceClock(int64_t unscaledTicks);
+    template <class Call>
+    void ForEachSystem(Call call);
     void RunPhysicsSteps();
     void EndFrame();
     void ReloadScene();
@@ -120,8 +120,8 @@ private:
     static void RestoreCurrent(detail::RuntimeContext* previous);
 
     RuntimeOptions options;
-    // Declared first so it is made before and goes after everything that uses it.
-    std::unique_ptr<detail::RuntimeContext> context;
+    // Made before and gone after everything that uses it.
+    detail::RuntimeContext context;
     // The live runtimes in creation order.
     Runtime* older = nullptr;
     Runtime* newer = nullptr;

@@ -6,7 +6,7 @@
 namespace engine {
 
 RuntimeScope::RuntimeScope(Runtime& runtime) : previous(detail::CurrentContext()) {
-    detail::SetCurrentContext(runtime.context.get());
+    detail::SetCurrentContext(&runtime.context);
 }
 
 RuntimeScope::~RuntimeScope() {

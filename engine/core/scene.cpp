@@ -223,22 +223,18 @@ void Scene::DispatchGuiPass() {
     Dispatch([](Component& component) { component.OnGuiPass(); });
 }
 
-void Scene::ProcessEndOfFrame() {
-    if (!pendingDestroys.empty()) {
-        const int64_t now = runtime.GameClock().gameTicks;
-        std::vector<PendingDestroy> due;
-        auto keep = std::stable_partition(pendingDestroys.begin(), pendingDestroys.end(),
-                                          [now](const auto& p) { return p.target && p.dueTicks > now; });
-        due.assign(keep, pendingDestroys.end());
-        pendingDestroys.erase(keep, pendingDestroys.end());
-        for (const PendingDestroy& pending : due)
-            DestroyImmediate(pending.target.Get());
-    }
+void Scene::RunDueDestroys() {
+    const int64_t now = runtime.GameClock().gameTicks;
+    std::vector<PendingDestroy> due;
+    auto keep = std::stable_partition(pendingDestroys.begin(), pendingDestroys.end(),
+                                      [now](const auto& p) { return p.target && p.dueTicks > now; });
+    due.assign(keep, pendingDestroys.end());
+    pendingDestroys.erase(keep, pendingDestroys.end());
+    for (const PendingDestroy& pending : due)
+        DestroyImmediate(pending.target.Get());
 }
 
-void Scene::FreeDestroyed() {
-    if (!hasDestroyed)
-        return;
+void Scene::FreeDestroyedNow() {
     hasDestroyed = false;
     components.erase(std::remove_if(components.begin(), components.end(),
                                     [](Component* component) { return !component->IsAlive(); }),

@@ -82,10 +82,16 @@ public:
     void DispatchFrame();
     void DispatchLateFrame();
     void DispatchGuiPass();
-    // Runs due delayed destructions and frees the memory of destroyed objects.
-    void ProcessEndOfFrame();
+    // Runs due delayed destructions.
+    void ProcessEndOfFrame() {
+        if (!pendingDestroys.empty())
+            RunDueDestroys();
+    }
     // Frees destroyed objects now; only safe outside any dispatch or routine step.
-    void FreeDestroyed();
+    void FreeDestroyed() {
+        if (hasDestroyed)
+            FreeDestroyedNow();
+    }
 
 private:
     friend class GameObject;
@@ -95,6 +101,9 @@ private:
     void DestroyComponent(Component& component);
     template <class Call>
     void Dispatch(Call call);
+    // The bodies of the end-of-frame phases, out of line: most frames have nothing for them.
+    void RunDueDestroys();
+    void FreeDestroyedNow();
 
     struct PendingDestroy {
         Handle<Object> target;
