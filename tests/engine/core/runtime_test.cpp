@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,14 @@ struct Samples {
     std::vector<int64_t> steps;
     bool operator==(const Samples&) const = default;
 };
+
+// The last frames, where two runs that drifted apart differ most.
+void PrintTo(const Samples& samples, std::ostream* out) {
+    *out << samples.times.size() << " frames, ending";
+    for (size_t i = samples.times.size() > 3 ? samples.times.size() - 3 : 0; i < samples.times.size(); ++i)
+        *out << "; " << samples.times[i] << " s, draw " << samples.draws[i] << ", " << samples.steps[i]
+             << " steps";
+}
 
 Samples Collect(const Sampler& sampler) {
     return {sampler.times, sampler.draws, sampler.steps};
