@@ -20,7 +20,6 @@
 
 #include "engine/core/component_registry.h"
 #include "engine/core/detail/runtime_context.h"
-#include "engine/core/log.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/routine_scheduler.h"
 #include "engine/core/runtime_scope.h"
