@@ -1,8 +1,12 @@
-// Cost of one frame of the engine core: lifecycle dispatch plus routine resumption.
+// Cost of one frame of the engine core: lifecycle dispatch plus routine resumption; the frame of an empty
+// scene (the floor every headless run pays); and resolving handles.
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/core/harness.h"
+#include "engine/core/time.h"
 
 namespace {
 
@@ -61,6 +65,36 @@ void CoreFrameWithStepRoutines(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(CoreFrameWithStepRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// One 1/60 s frame with nothing in the scene: clocks, the physics step due about every frame, the phases.
+void CoreEmptyFrame(benchmark::State& state) {
+    engine::Harness harness;
+    for (auto _ : state)
+        harness.Advance();
+    state.counters["steps"] = static_cast<double>(engine::Time::PhysicsStepCount());
+}
+BENCHMARK(CoreEmptyFrame);
+
+// Resolving N handles to live components, half of them through a destroyed-and-reused slot's stale handle.
+void CoreHandleGet(benchmark::State& state) {
+    engine::Harness harness;
+    std::vector<engine::Handle<Ticker>> handles;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        auto* ticker = harness.GetScene().CreateObject("Ticker").AddComponent<Ticker>();
+        handles.emplace_back(ticker);
+        if (i % 2 == 1)
+            harness.GetScene().DestroyImmediate(&ticker->GetGameObject());
+    }
+    harness.Advance();
+    for (auto _ : state) {
+        int64_t live = 0;
+        for (const auto& handle : handles)
+            live += handle.Get() != nullptr ? 1 : 0;
+        benchmark::DoNotOptimize(live);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(CoreHandleGet)->Arg(1000);
 
 }  // namespace
 

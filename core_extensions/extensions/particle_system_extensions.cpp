@@ -2,17 +2,15 @@
 
 namespace CoreExtensions {
 
-void ParticleSystemExtensions::SafePlay(engine::ParticleSystem* ps, bool withChildren) {
-    if (!engine::IsPresent(ps))
-        return;
-    ps->Play(withChildren);
+void ParticleSystemExtensions::SafePlay(const engine::Handle<engine::ParticleSystem>& ps, bool withChildren) {
+    if (engine::ParticleSystem* live = ps.Get())
+        live->Play(withChildren);
 }
 
-void ParticleSystemExtensions::SafeStop(engine::ParticleSystem* ps, bool withChildren,
+void ParticleSystemExtensions::SafeStop(const engine::Handle<engine::ParticleSystem>& ps, bool withChildren,
                                         engine::ParticleSystemStopBehavior stopBehavior) {
-    if (!engine::IsPresent(ps))
-        return;
-    ps->Stop(withChildren, stopBehavior);
+    if (engine::ParticleSystem* live = ps.Get())
+        live->Stop(withChildren, stopBehavior);
 }
 
 }  // namespace CoreExtensions

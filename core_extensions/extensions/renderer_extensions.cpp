@@ -10,8 +10,9 @@ namespace CoreExtensions {
 namespace {
 
 // Alive, with a shared mesh that has a blend shape at `index`.
-bool HasBlendShape(const engine::SkinnedMeshRenderer* renderer, int32_t index) {
-    if (!engine::IsPresent(renderer))
+bool HasBlendShape(RendererExtensions::ConstSkinnedRendererRef handle, int32_t index) {
+    const engine::SkinnedMeshRenderer* renderer = handle.Get();
+    if (renderer == nullptr)
         return false;
     const auto& mesh = renderer->SharedMesh();
     return mesh && index >= 0 && index < mesh->BlendShapeCount();
@@ -52,12 +53,13 @@ void RendererExtensions::SetColor(engine::Material& material, int32_t shaderProp
         material.SetColor(shaderProp, color);
 }
 
-void RendererExtensions::GetBlendShapeIndex(const engine::SkinnedMeshRenderer* skinnedMeshRenderer,
+void RendererExtensions::GetBlendShapeIndex(ConstSkinnedRendererRef skinnedMeshRenderer,
                                             std::string_view blendShapeName, int32_t& blendShapeIndex) {
     blendShapeIndex = -1;
-    if (!engine::IsPresent(skinnedMeshRenderer) || !skinnedMeshRenderer->SharedMesh())
+    const engine::SkinnedMeshRenderer* renderer = skinnedMeshRenderer.Get();
+    if (renderer == nullptr || !renderer->SharedMesh())
         return;
-    const engine::Mesh& mesh = *skinnedMeshRenderer->SharedMesh();
+    const engine::Mesh& mesh = *renderer->SharedMesh();
     for (int32_t index = 0; index < mesh.BlendShapeCount(); ++index) {
         if (mesh.GetBlendShapeName(index) == blendShapeName) {
             blendShapeIndex = index;
@@ -66,14 +68,14 @@ void RendererExtensions::GetBlendShapeIndex(const engine::SkinnedMeshRenderer* s
     }
 }
 
-void RendererExtensions::SetBlendShapeWeight(engine::SkinnedMeshRenderer* skinnedMeshRenderer,
-                                             int32_t blendShapeIndex, float blendShapeWeight) {
+void RendererExtensions::SetBlendShapeWeight(SkinnedRendererRef skinnedMeshRenderer, int32_t blendShapeIndex,
+                                             float blendShapeWeight) {
     if (!HasBlendShape(skinnedMeshRenderer, blendShapeIndex))
         return;
     skinnedMeshRenderer->SetBlendShapeWeight(blendShapeIndex, std::clamp(blendShapeWeight, 0.0f, 100.0f));
 }
 
-void RendererExtensions::SetBlendShapeWeight(engine::SkinnedMeshRenderer* skinnedMeshRenderer,
+void RendererExtensions::SetBlendShapeWeight(SkinnedRendererRef skinnedMeshRenderer,
                                              std::string_view blendShapeName, float blendShapeWeight) {
     int32_t index = -1;
     GetBlendShapeIndex(skinnedMeshRenderer, blendShapeName, index);
@@ -82,14 +84,14 @@ void RendererExtensions::SetBlendShapeWeight(engine::SkinnedMeshRenderer* skinne
     skinnedMeshRenderer->SetBlendShapeWeight(index, blendShapeWeight);
 }
 
-float RendererExtensions::GetBlendShapeWeight(const engine::SkinnedMeshRenderer* skinnedMeshRenderer,
+float RendererExtensions::GetBlendShapeWeight(ConstSkinnedRendererRef skinnedMeshRenderer,
                                               int32_t blendShapeIndex) {
     if (!HasBlendShape(skinnedMeshRenderer, blendShapeIndex))
         return 0.0f;
     return skinnedMeshRenderer->GetBlendShapeWeight(blendShapeIndex);
 }
 
-float RendererExtensions::GetBlendShapeWeight(const engine::SkinnedMeshRenderer* skinnedMeshRenderer,
+float RendererExtensions::GetBlendShapeWeight(ConstSkinnedRendererRef skinnedMeshRenderer,
                                               std::string_view blendShapeName) {
     int32_t index = -1;
     GetBlendShapeIndex(skinnedMeshRenderer, blendShapeName, index);

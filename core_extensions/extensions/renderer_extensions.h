@@ -1,7 +1,8 @@
 #pragma once
 // Exchanging a renderer's material, setting material colours, and reading and writing the blend-shape
-// weights of skinned meshes. The blend-shape operations take a renderer that may be absent or destroyed
-// (null or not alive): they then do nothing, or answer 0 (-1 for an index).
+// weights of skinned meshes. The blend-shape operations take a renderer that may be unset or destroyed:
+// they then do nothing, or answer 0 (-1 for an index). They take it by handle, which reads false once the
+// renderer is destroyed, where a raw pointer held past that frame would dangle.
 
 #include <cstdint>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/object.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -17,6 +19,9 @@ namespace CoreExtensions {
 
 class RendererExtensions {
 public:
+    using SkinnedRendererRef = const engine::Handle<engine::SkinnedMeshRenderer>&;
+    using ConstSkinnedRendererRef = const engine::Handle<const engine::SkinnedMeshRenderer>&;
+
     // The property identifiers of "_Color" and "_BaseColor", looked up once.
     static const int32_t ColorProperty;
     static const int32_t BaseColorProperty;
@@ -34,16 +39,15 @@ public:
     static void SetColor(engine::Material& material, int32_t shaderProp, const glm::vec4& color);
 
     // The first blend shape of the renderer's shared mesh with exactly that name, or -1.
-    static void GetBlendShapeIndex(const engine::SkinnedMeshRenderer* skinnedMeshRenderer,
+    static void GetBlendShapeIndex(ConstSkinnedRendererRef skinnedMeshRenderer,
                                    std::string_view blendShapeName, int32_t& blendShapeIndex);
     // By index the weight is clamped to 0 to 100; by name it is set as given.
-    static void SetBlendShapeWeight(engine::SkinnedMeshRenderer* skinnedMeshRenderer, int32_t blendShapeIndex,
+    static void SetBlendShapeWeight(SkinnedRendererRef skinnedMeshRenderer, int32_t blendShapeIndex,
                                     float blendShapeWeight);
-    static void SetBlendShapeWeight(engine::SkinnedMeshRenderer* skinnedMeshRenderer,
-                                    std::string_view blendShapeName, float blendShapeWeight);
-    static float GetBlendShapeWeight(const engine::SkinnedMeshRenderer* skinnedMeshRenderer,
-                                     int32_t blendShapeIndex);
-    static float GetBlendShapeWeight(const engine::SkinnedMeshRenderer* skinnedMeshRenderer,
+    static void SetBlendShapeWeight(SkinnedRendererRef skinnedMeshRenderer, std::string_view blendShapeName,
+                                    float blendShapeWeight);
+    static float GetBlendShapeWeight(ConstSkinnedRendererRef skinnedMeshRenderer, int32_t blendShapeIndex);
+    static float GetBlendShapeWeight(ConstSkinnedRendererRef skinnedMeshRenderer,
                                      std::string_view blendShapeName);
 };
 

@@ -45,17 +45,24 @@ bool Harness::LoadSceneText(const std::string& text, const std::string& sourceNa
         Log::Error(sourceName + ": malformed JSON at byte " + std::to_string(error.byte));
         return false;
     }
+    RuntimeScope scope(*runtime);
     return SceneFile::LoadDocument(*runtime, document, sourceName).has_value();
 }
 
-void Harness::Advance(int frames) {
-    for (int i = 0; i < frames; ++i)
+void Harness::Advance(int64_t frames) {
+    for (int64_t i = 0; i < frames; ++i)
         runtime->Frame();
 }
 
-void Harness::AdvanceSeconds(float seconds) {
-    const double end = Time::UnscaledTime() + static_cast<double>(seconds) - 1e-6;
-    while (Time::UnscaledTime() < end)
+void Harness::AdvanceTicks(int64_t ticks) {
+    if (runtime->HeadlessDeltaTicks() <= 0) {
+        Log::Error("Harness: cannot advance by time with a headless delta of " +
+                   std::to_string(Time::ToSeconds(runtime->HeadlessDeltaTicks())) + " s");
+        return;
+    }
+    // Read this runtime's own clock: another harness may be the current one.
+    const int64_t end = runtime->GameClock().unscaledTicks + ticks;
+    while (runtime->GameClock().unscaledTicks < end)
         runtime->Frame();
 }
 

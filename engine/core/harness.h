@@ -1,6 +1,7 @@
 #pragma once
 // A small driver for tests and benchmarks: a runtime with its own throw-away data folder, a scene
-// loaded from a file or from JSON text, and frames advanced at the fixed headless delta.
+// loaded from a file or from JSON text, and frames advanced at the fixed headless delta. Each harness has
+// its own runtime, so two harnesses in one test run side by side; see RuntimeScope.
 
 #include <filesystem>
 #include <string>
@@ -13,7 +14,7 @@ namespace engine {
 
 class Harness {
 public:
-    // `seed` seeds the global random generator; the data folder is removed again on destruction.
+    // `seed` seeds the runtime's random generator; the data folder is removed again on destruction.
     explicit Harness(uint64_t seed = 1, std::filesystem::path assetsDirectory = STONESPRINT_ASSETS_DIR);
     ~Harness();
     Harness(const Harness&) = delete;
@@ -28,9 +29,12 @@ public:
     // Loads a scene given as JSON text; false after one error line.
     bool LoadSceneText(const std::string& text, const std::string& sourceName = "test scene");
 
-    void Advance(int frames = 1);
-    // Advances whole frames until at least `seconds` of unscaled time have passed.
-    void AdvanceSeconds(float seconds);
+    void Advance(int64_t frames = 1);
+    // Advances whole frames until at least `seconds` of unscaled time have passed. A float stands for the
+    // roundest time it can hold (0.1f is a tenth of a second: six frames at 1/60 s). With a headless delta
+    // of 0 or less no time would pass: one error line and no frame.
+    void AdvanceSeconds(float seconds) { AdvanceTicks(Time::ToTicks(seconds)); }
+    void AdvanceSeconds(double seconds) { AdvanceTicks(Time::ToTicks(seconds)); }
 
     // Component of type T on the object at `path`, or null.
     template <class T>
@@ -40,6 +44,8 @@ public:
     }
 
 private:
+    void AdvanceTicks(int64_t ticks);
+
     std::filesystem::path dataDirectory;
     std::unique_ptr<Runtime> runtime;
 };

@@ -1,60 +1,33 @@
 #include "engine/core/random.h"
 
+#include "engine/core/detail/runtime_context.h"
+
 namespace engine {
+namespace {
 
-std::mt19937& Random::Generator() {
-    static std::mt19937 generator(static_cast<std::mt19937::result_type>(SeedValue()));
-    return generator;
+detail::RandomGenerator& Current() {
+    return detail::ActiveContext().random;
 }
 
-uint64_t& Random::SeedValue() {
-    static uint64_t seed = 5489u;
-    return seed;
-}
+}  // namespace
 
 void Random::Seed(uint64_t seed) {
-    SeedValue() = seed;
-    std::seed_seq sequence{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32)};
-    Generator().seed(sequence);
+    Current().Seed(seed);
 }
-
 uint64_t Random::CurrentSeed() {
-    return SeedValue();
+    return Current().CurrentSeed();
 }
-
 uint32_t Random::Next() {
-    return static_cast<uint32_t>(Generator()());
+    return Current().Next();
 }
-
 int32_t Random::Range(int32_t min, int32_t max) {
-    if (max <= min)
-        return min;
-    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - static_cast<int64_t>(min));
-    // Rejection keeps every value equally likely.
-    const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % span);
-    uint64_t draw = Next();
-    while (draw >= limit)
-        draw = Next();
-    return static_cast<int32_t>(static_cast<int64_t>(min) + static_cast<int64_t>(draw % span));
+    return Current().Range(min, max);
 }
-
 float Random::Value() {
-    // 24 bits map exactly onto floats, and dividing by 2^24 - 1 makes both 0 and 1 reachable.
-    const uint32_t bits = Next() >> 8;
-    return static_cast<float>(static_cast<double>(bits) / static_cast<double>((1u << 24) - 1u));
+    return Current().Value();
 }
-
 float Random::Range(float min, float max) {
-    const float t = Value();
-    float value = min + (max - min) * t;
-    // Rounding may step one ulp past a bound; keep the result inside.
-    const float low = min < max ? min : max;
-    const float high = min < max ? max : min;
-    if (value < low)
-        value = low;
-    if (value > high)
-        value = high;
-    return value;
+    return Current().Range(min, max);
 }
 
 }  // namespace engine

@@ -1,9 +1,10 @@
 #pragma once
-// The one global random generator. Every draw of the game goes through it, so a seed replays a race.
-// The distributions are our own (not the standard library's), so results match on every platform.
+// The game's "global" random generator: one per runtime, so a seed replays a race whatever else runs in the
+// process. These functions draw from the current runtime's generator (see RuntimeScope); with no runtime,
+// from the process's own, which starts unseeded. The distributions are our own (not the standard
+// library's), so results match on every platform.
 
 #include <cstdint>
-#include <random>
 
 namespace engine {
 
@@ -20,10 +21,6 @@ public:
     static uint64_t CurrentSeed();
     // Raw 32-bit draw, for code that needs its own mapping.
     static uint32_t Next();
-
-private:
-    static std::mt19937& Generator();
-    static uint64_t& SeedValue();
 };
 
 }  // namespace engine

@@ -63,7 +63,7 @@ void RoutineScheduler::AfterStep(const std::shared_ptr<RoutineRecord>& record) {
             record->waitTick = Time::PhysicsStepCount();
             break;
         case Wait::Kind::Seconds:
-            record->resumeAt = detail::DueTime(Time::GameTime(), record->wait->GetSeconds());
+            record->resumeAt = Time::GameTimeAfter(record->wait->GetSeconds());
             record->waitTick = Time::FrameCount();
             break;
         default:
@@ -168,7 +168,7 @@ size_t RoutineScheduler::RunningCount() const {
     }));
 }
 
-void RoutineScheduler::Sweep() {
+void RoutineScheduler::SweepStopped() {
     if (!hasStopped)
         return;
     hasStopped = false;

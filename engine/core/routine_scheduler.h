@@ -46,9 +46,14 @@ public:
     void ResumePhysicsStepWaiters();
     void ResumeFrameWaiters();
     // Frees the frames of stopped and finished routines. Never call from inside a routine.
-    void Sweep();
+    void Sweep() {
+        if (hasStopped)
+            SweepStopped();
+    }
 
 private:
+    // Out of line and only when there is something to free: Sweep runs several times a frame.
+    void SweepStopped();
     void Resume(const std::shared_ptr<RoutineRecord>& record);
     void AfterStep(const std::shared_ptr<RoutineRecord>& record);
     void ResumeWaitersOf(const RoutineRecord& finished);

@@ -1,13 +1,21 @@
 #include "engine/core/runtime.h"
 
+#if __has_include(<cxxabi.h>)
+#include <cxxabi.h>
+#endif
+
+#include <cmath>
+#include <cstdlib>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/atomic_file.h"
 #include "engine/core/data_directory.h"
 #include "engine/core/detail/scene_json.h"
 #include "engine/core/detail/scene_loader.h"
+#include "engine/core/detail/object_table.h"
+#include "engine/core/detail/runtime_context.h"
 #include "engine/core/log.h"
-#include "engine/core/random.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/settings_store.h"
@@ -16,10 +24,8 @@
 namespace engine {
 namespace {
 
-Runtime*& CurrentRuntime() {
-    static Runtime* current = nullptr;
-    return current;
-}
+// The newest live runtime; each links to the one made before it.
+Runtime* newestRuntime = nullptr;
 
 // At most this many physics steps per frame; a longer hitch is dropped rather than replayed.
 constexpr int kMaxStepsPerFrame = 8;
@@ -44,13 +50,32 @@ GameObject* InstantiateTemplate(Runtime& runtime, const TemplateRef& templateFil
     return roots && !roots->empty() ? roots->front() : nullptr;
 }
 
+std::string ReadableTypeName(const std::type_info& type) {
+#if __has_include(<cxxabi.h>)
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    if (status == 0 && demangled != nullptr) {
+        std::string name(demangled);
+        std::free(demangled);
+        return name;
+    }
+    std::free(demangled);
+#endif
+    return type.name();
+}
+
 }  // namespace
 
 Runtime::Runtime(RuntimeOptions runtimeOptions) : options(std::move(runtimeOptions)) {
-    previousCurrent = CurrentRuntime();
-    CurrentRuntime() = this;
-    Time::Current() = Time::State{};
-    Random::Seed(options.seed);
+    context.runtime = this;
+    context.objects = &detail::ObjectTable::Acquire();
+    context.random.Seed(options.seed);
+    older = newestRuntime;
+    if (older != nullptr)
+        older->newer = this;
+    newestRuntime = this;
+    // The newest runtime stays current between calls until another is made or it goes.
+    detail::SetCurrentContext(&context);
     scene = std::make_unique<Scene>(*this);
     const std::filesystem::path projectFile = options.assetsDirectory / "project.json";
     if (std::filesystem::exists(projectFile))
@@ -58,26 +83,60 @@ Runtime::Runtime(RuntimeOptions runtimeOptions) : options(std::move(runtimeOptio
 }
 
 Runtime::~Runtime() {
-    // Components leave while the systems they registered with still exist.
-    scene->DestroyAll();
-    routines.StopEverything();
-    routines.Sweep();
-    for (auto& system : systems)
-        system->OnSceneCleared();
-    scene->FreeDestroyed();
-    scene.reset();
-    systemIndex.clear();
-    while (!systems.empty())
-        systems.pop_back();
-    if (CurrentRuntime() == this)
-        CurrentRuntime() = previousCurrent;
+    {
+        RuntimeScope scope(*this);
+        // Components leave while the systems they registered with still exist.
+        scene->DestroyAll();
+        routines.StopEverything();
+        routines.Sweep();
+        for (auto& system : systems)
+            system->OnSceneCleared();
+        scene->FreeDestroyed();
+        scene.reset();
+        systemIndex.clear();
+        while (!systems.empty())
+            systems.pop_back();
+    }
+    if (older != nullptr)
+        older->newer = newer;
+    if (newer != nullptr)
+        newer->older = older;
+    if (newestRuntime == this)
+        newestRuntime = older;
+    if (detail::CurrentContext() == &context)
+        detail::SetCurrentContext(newestRuntime != nullptr ? &newestRuntime->context : nullptr);
+    // Objects that outlive the runtime (a material held elsewhere) keep the table until they go.
+    context.objects->Release();
 }
 
 Runtime& Runtime::Current() {
-    return *CurrentRuntime();
+    return *detail::CurrentContext()->runtime;
 }
 bool Runtime::HasCurrent() {
-    return CurrentRuntime() != nullptr;
+    return detail::CurrentContext() != nullptr;
+}
+
+void Runtime::RestoreCurrent(detail::RuntimeContext* previous) {
+    for (Runtime* live = newestRuntime; live != nullptr; live = live->older) {
+        if (&live->context == previous) {
+            detail::SetCurrentContext(previous);
+            return;
+        }
+    }
+    if (previous == nullptr) {
+        detail::SetCurrentContext(nullptr);
+        return;
+    }
+    detail::SetCurrentContext(newestRuntime != nullptr ? &newestRuntime->context : nullptr);
+}
+
+const detail::Clock& Runtime::GameClock() const {
+    return context.clock;
+}
+
+void Runtime::LogDuplicateSystem(const std::type_info& type) {
+    Log::Error("AddSystem: a system of type " + ReadableTypeName(type) +
+               " is already added; the existing one is kept");
 }
 
 SettingsStore& Runtime::Settings() {
@@ -100,6 +159,7 @@ std::filesystem::path Runtime::AssetPath(const std::string& relative) const {
 }
 
 bool Runtime::LoadScene(const std::filesystem::path& file) {
+    RuntimeScope scope(*this);
     const auto roots = SceneFile::Load(*this, file);
     if (!roots)
         return false;
@@ -122,85 +182,106 @@ const nlohmann::json* Runtime::TemplateDocument(const std::string& file, std::st
 }
 
 GameObject* Runtime::Instantiate(const TemplateRef& templateFile, Transform* parent) {
+    RuntimeScope scope(*this);
     return InstantiateTemplate(*this, templateFile, parent, nullptr);
 }
 
 GameObject* Runtime::Instantiate(const TemplateRef& templateFile, const glm::vec3& position,
                                  const glm::quat& rotation, Transform* parent) {
+    RuntimeScope scope(*this);
     const detail::RootPose pose{position, rotation};
     return InstantiateTemplate(*this, templateFile, parent, &pose);
 }
 
 GameObject* Runtime::Clone(GameObject& source, Transform* parent) {
+    RuntimeScope scope(*this);
     return SceneFile::Clone(*this, source, parent);
 }
 
 GameObject* Runtime::Clone(GameObject& source, const glm::vec3& position, const glm::quat& rotation,
                            Transform* parent) {
+    RuntimeScope scope(*this);
     return SceneFile::Clone(*this, source, position, rotation, parent);
 }
 
-void Runtime::Frame(float unscaledDelta) {
-    Time::State& time = Time::Current();
-    ++time.frameCount;
-    time.unscaledDeltaTime = unscaledDelta;
-    time.deltaTime = unscaledDelta * time.timeScale;
-    time.unscaledTime += unscaledDelta;
-    time.gameTime += time.deltaTime;
+void Runtime::AdvanceClock(int64_t unscaledTicks) {
+    detail::Clock& clock = context.clock;
+    ++clock.frameCount;
+    clock.unscaledDeltaTicks = unscaledTicks;
+    clock.deltaTicks =
+        clock.timeScale == 1.0f
+            ? unscaledTicks
+            : std::llround(static_cast<double>(unscaledTicks) * static_cast<double>(clock.timeScale));
+    clock.unscaledTicks += clock.unscaledDeltaTicks;
+    clock.gameTicks += clock.deltaTicks;
+    constexpr double kTicksPerSecond = static_cast<double>(Time::kTicksPerSecond);
+    clock.unscaledDeltaTime =
+        static_cast<float>(static_cast<double>(clock.unscaledDeltaTicks) / kTicksPerSecond);
+    clock.deltaTime = static_cast<float>(static_cast<double>(clock.deltaTicks) / kTicksPerSecond);
+}
 
-    for (auto& system : systems)
-        system->OnFrameBegin();
-    scene->RunStartCalls();
+template <class Call>
+void Runtime::ForEachSystem(Call call) {
+    // By index, so a system added during a pass neither breaks it nor misses the next one; and a frame
+    // without systems (most tests, every empty headless frame) costs one comparison per pass.
+    for (size_t i = 0; i < systems.size(); ++i)
+        call(*systems[i]);
+}
+
+void Runtime::FrameOfTicks(int64_t unscaledTicks) {
+    RuntimeScope scope(*this);
+    AdvanceClock(unscaledTicks);
+    const float delta = context.clock.deltaTime;
+    Scene& world = *scene;
+
+    ForEachSystem([](System& system) { system.OnFrameBegin(); });
+    world.RunStartCalls();
     RunPhysicsSteps();
 
-    scene->DispatchFrame();
+    world.DispatchFrame();
     routines.ResumeFrameWaiters();
-    for (auto& system : systems)
-        system->OnFrameUpdate(time.deltaTime);
+    ForEachSystem([delta](System& system) { system.OnFrameUpdate(delta); });
     routines.Sweep();
 
-    for (auto& system : systems)
-        system->OnAnimate(time.deltaTime);
-    scene->DispatchLateFrame();
+    ForEachSystem([delta](System& system) { system.OnAnimate(delta); });
+    world.DispatchLateFrame();
 
     if (options.isWindowed) {
-        for (auto& system : systems)
-            system->OnGuiBegin();
-        scene->DispatchGuiPass();
-        for (auto& system : systems)
-            system->OnDraw();
+        ForEachSystem([](System& system) { system.OnGuiBegin(); });
+        world.DispatchGuiPass();
+        ForEachSystem([](System& system) { system.OnDraw(); });
     }
     EndFrame();
 }
 
 void Runtime::RunPhysicsSteps() {
-    Time::State& time = Time::Current();
-    accumulator += time.deltaTime;
-    const double step = Time::kFixedDeltaTime;
+    detail::Clock& time = context.clock;
+    // Whole ticks: a step is due exactly when a whole 0.02 s has been gathered, never a rounding early or
+    // late.
+    int64_t& accumulator = time.stepAccumulatorTicks;
+    accumulator += time.deltaTicks;
+    Scene& world = *scene;
     int steps = 0;
-    // The small tolerance keeps 0.02 s frames from skipping a step to rounding.
-    while (accumulator + 1e-7 >= step && steps < kMaxStepsPerFrame) {
-        accumulator -= step;
+    while (accumulator >= Time::kFixedStepTicks && steps < kMaxStepsPerFrame) {
+        accumulator -= Time::kFixedStepTicks;
         ++steps;
         ++time.physicsStepCount;
-        time.inPhysicsStep = true;
-        scene->DispatchPhysicsStep();
-        for (auto& system : systems)
-            system->OnPhysicsStep(Time::kFixedDeltaTime);
+        time.isInPhysicsStep = true;
+        world.DispatchPhysicsStep();
+        ForEachSystem([](System& system) { system.OnPhysicsStep(Time::kFixedDeltaTime); });
         routines.ResumePhysicsStepWaiters();
-        time.inPhysicsStep = false;
+        time.isInPhysicsStep = false;
         routines.Sweep();
     }
-    if (steps == kMaxStepsPerFrame && accumulator > step)
-        accumulator = 0.0;
-    if (accumulator < 0.0)
-        accumulator = 0.0;
+    if (steps == kMaxStepsPerFrame && accumulator > Time::kFixedStepTicks)
+        accumulator = 0;
+    if (accumulator < 0)
+        accumulator = 0;
 }
 
 void Runtime::EndFrame() {
     scene->ProcessEndOfFrame();
-    for (auto& system : systems)
-        system->OnFrameEnd();
+    ForEachSystem([](System& system) { system.OnFrameEnd(); });
     if (isReloadRequested)
         ReloadScene();
     routines.Sweep();

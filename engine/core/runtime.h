@@ -4,6 +4,9 @@
 //   1 input  2 before-first-frame calls  3 physics steps (per-step calls, world, step waiters)
 //   4 per-frame calls, frame/seconds/condition waiters, tweens  5 animation  6 late calls
 //   7 drawing and GUI (windowed only)  8 delayed destroys, scene reload, freeing.
+// A runtime owns its clocks, random generator and live-object table, so several can live side by side
+// (two test harnesses, a headless race beside the windowed game) without disturbing each other; see
+// RuntimeScope for which one the static facades read. Runtimes belong to the game's one thread.
 
 #include <filesystem>
 #include <map>
@@ -16,11 +19,14 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/component_registry.h"
+#include "engine/core/detail/runtime_context.h"
 #include "engine/core/project_settings.h"
 #include "engine/core/routine_scheduler.h"
+#include "engine/core/runtime_scope.h"
 #include "engine/core/scene.h"
 #include "engine/core/system.h"
 #include "engine/core/template_ref.h"
+#include "engine/core/time.h"
 
 namespace engine {
 
@@ -43,7 +49,8 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    // The runtime of the running game (the most recently created one that still lives).
+    // The current runtime: the one inside whose call or RuntimeScope the caller runs, else the most
+    // recently created one that still lives. Only while HasCurrent().
     static Runtime& Current();
     static bool HasCurrent();
     // Whether the current runtime plays inside an editor; false without one, and for every build we ship.
@@ -57,8 +64,13 @@ public:
     Resources& GetResources();
     const RuntimeOptions& Options() const { return options; }
 
+    // A second system of a type already added is not made: one error line, and the first one is returned.
     template <class T, class... Args>
     T& AddSystem(Args&&... args) {
+        if (T* existing = GetSystem<T>()) {
+            LogDuplicateSystem(typeid(T));
+            return *existing;
+        }
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
         T& raw = *system;
         systemIndex[std::type_index(typeid(T))] = system.get();
@@ -90,19 +102,37 @@ public:
     // kept; null with `problem` when it cannot be read or is not JSON.
     const nlohmann::json* TemplateDocument(const std::string& file, std::string& problem);
 
-    // One frame of `unscaledDelta` seconds.
-    void Frame(float unscaledDelta);
-    // One frame of the fixed headless delta.
-    void Frame() { Frame(headlessDelta); }
-    void SetHeadlessDelta(float seconds) { headlessDelta = seconds; }
+    // One frame of `unscaledDelta` seconds. A float delta stands for the roundest time it can hold (see
+    // Time::ToTicks), so Frame(0.02f) is exactly one physics step.
+    void Frame(float unscaledDelta) { FrameOfTicks(Time::ToTicks(unscaledDelta)); }
+    void Frame(double unscaledDelta) { FrameOfTicks(Time::ToTicks(unscaledDelta)); }
+    // One frame of the fixed headless delta (1/60 s unless set).
+    void Frame() { FrameOfTicks(headlessDeltaTicks); }
+    void SetHeadlessDelta(float seconds) { headlessDeltaTicks = Time::ToTicks(seconds); }
+    void SetHeadlessDelta(double seconds) { headlessDeltaTicks = Time::ToTicks(seconds); }
+    int64_t HeadlessDeltaTicks() const { return headlessDeltaTicks; }
+    // This runtime's clocks, whichever runtime is current.
+    const detail::Clock& GameClock() const;
 
 private:
+    friend class RuntimeScope;
+    void FrameOfTicks(int64_t unscaledTicks);
+    void AdvanceClock(int64_t unscaledTicks);
+    template <class Call>
+    void ForEachSystem(Call call);
     void RunPhysicsSteps();
     void EndFrame();
     void ReloadScene();
+    static void LogDuplicateSystem(const std::type_info& type);
+    // Makes `previous` current again, or the newest live runtime when `previous` died meanwhile.
+    static void RestoreCurrent(detail::RuntimeContext* previous);
 
     RuntimeOptions options;
-    Runtime* previousCurrent = nullptr;
+    // Made before and gone after everything that uses it.
+    detail::RuntimeContext context;
+    // The live runtimes in creation order.
+    Runtime* older = nullptr;
+    Runtime* newer = nullptr;
     ComponentRegistry registry;
     ProjectSettings project;
     RoutineScheduler routines;
@@ -113,8 +143,7 @@ private:
     std::unique_ptr<Resources> resources;
     std::map<std::string, std::unique_ptr<nlohmann::json>> templateCache;
     std::filesystem::path firstScene;
-    double accumulator = 0.0;
-    float headlessDelta = 1.0f / 60.0f;
+    int64_t headlessDeltaTicks = Time::kDefaultHeadlessDeltaTicks;
     bool isReloadRequested = false;
 };
 

@@ -17,6 +17,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    RuntimeScope scope(runtime);
     objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *objects.back();
     if (parent != nullptr)
@@ -26,8 +27,10 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 
 void Scene::RegisterComponent(Component& component) {
     components.push_back(&component);
-    if (deferredCreation == 0 && component.GetGameObject().ActiveInHierarchy())
+    if (deferredCreation == 0 && component.GetGameObject().ActiveInHierarchy()) {
+        RuntimeScope scope(runtime);
         component.Activate();
+    }
 }
 
 void Scene::BeginDeferredCreation() {
@@ -39,8 +42,10 @@ void Scene::EndDeferredCreation(const std::vector<GameObject*>& created) {
         --deferredCreation;
     if (deferredCreation > 0)
         return;
+    RuntimeScope scope(runtime);
+    // The loader's own fresh objects: their memory stays at least until the end of this frame.
     for (GameObject* object : created) {
-        if (!IsPresent(object) || !object->ActiveInHierarchy())
+        if (!object->IsAlive() || !object->ActiveInHierarchy())
             continue;
         for (size_t i = 0; i < object->components.size(); ++i) {
             Component* component = object->components[i].get();
@@ -52,7 +57,7 @@ void Scene::EndDeferredCreation(const std::vector<GameObject*>& created) {
 
 void Scene::Discard(const std::vector<GameObject*>& unborn) {
     for (GameObject* object : unborn) {
-        if (!IsPresent(object))
+        if (!object->IsAlive())
             continue;
         for (auto& component : object->components) {
             runtime.Routines().StopAllOf(component.get());
@@ -66,15 +71,16 @@ void Scene::Discard(const std::vector<GameObject*>& unborn) {
 }
 
 void Scene::Destroy(Object* target, float delaySeconds) {
-    if (!IsPresent(target))
+    if (target == nullptr || !target->IsAlive())
         return;
-    pendingDestroys.push_back(
-        {Handle<Object>(target), detail::DueTime(Time::GameTime(), std::max(0.0f, delaySeconds))});
+    pendingDestroys.push_back({Handle<Object>(target),
+                               runtime.GameClock().gameTicks + Time::ToTicks(std::max(0.0f, delaySeconds))});
 }
 
 void Scene::DestroyImmediate(Object* target) {
-    if (!IsPresent(target))
+    if (target == nullptr || !target->IsAlive())
         return;
+    RuntimeScope scope(runtime);
     if (auto* object = dynamic_cast<GameObject*>(target)) {
         DestroyObjectTree(*object);
     } else if (auto* component = dynamic_cast<Component*>(target)) {
@@ -132,6 +138,7 @@ void Scene::DestroyObjectTree(GameObject& object) {
 }
 
 void Scene::DestroyAll() {
+    RuntimeScope scope(runtime);
     std::vector<GameObject*> roots = Roots();
     for (GameObject* root : roots)
         DestroyObjectTree(*root);
@@ -217,22 +224,18 @@ void Scene::DispatchGuiPass() {
     Dispatch([](Component& component) { component.OnGuiPass(); });
 }
 
-void Scene::ProcessEndOfFrame() {
-    if (!pendingDestroys.empty()) {
-        const double now = Time::GameTime();
-        std::vector<PendingDestroy> due;
-        auto keep = std::stable_partition(pendingDestroys.begin(), pendingDestroys.end(),
-                                          [now](const auto& p) { return p.target && p.dueTime > now; });
-        due.assign(keep, pendingDestroys.end());
-        pendingDestroys.erase(keep, pendingDestroys.end());
-        for (const PendingDestroy& pending : due)
-            DestroyImmediate(pending.target.Get());
-    }
+void Scene::RunDueDestroys() {
+    const int64_t now = runtime.GameClock().gameTicks;
+    std::vector<PendingDestroy> due;
+    auto keep = std::stable_partition(pendingDestroys.begin(), pendingDestroys.end(),
+                                      [now](const auto& p) { return p.target && p.dueTicks > now; });
+    due.assign(keep, pendingDestroys.end());
+    pendingDestroys.erase(keep, pendingDestroys.end());
+    for (const PendingDestroy& pending : due)
+        DestroyImmediate(pending.target.Get());
 }
 
-void Scene::FreeDestroyed() {
-    if (!hasDestroyed)
-        return;
+void Scene::FreeDestroyedNow() {
     hasDestroyed = false;
     components.erase(std::remove_if(components.begin(), components.end(),
                                     [](Component* component) { return !component->IsAlive(); }),

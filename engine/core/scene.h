@@ -24,7 +24,8 @@ public:
     Runtime& GetRuntime() const { return runtime; }
 
     GameObject& CreateObject(std::string name, Transform* parent = nullptr);
-    // Destroys at the end of this frame, or once `delaySeconds` of game time have passed.
+    // Destroys at the end of this frame, or once `delaySeconds` of game time have passed. `target` is null
+    // or an object whose memory is still there (a destroyed one's stays until the end of its frame).
     void Destroy(Object* target, float delaySeconds = 0.0f);
     // Destroys now: calls OnDestroyed, stops routines, handles read false; memory goes at the end of frame.
     void DestroyImmediate(Object* target);
@@ -81,10 +82,16 @@ public:
     void DispatchFrame();
     void DispatchLateFrame();
     void DispatchGuiPass();
-    // Runs due delayed destructions and frees the memory of destroyed objects.
-    void ProcessEndOfFrame();
+    // Runs due delayed destructions.
+    void ProcessEndOfFrame() {
+        if (!pendingDestroys.empty())
+            RunDueDestroys();
+    }
     // Frees destroyed objects now; only safe outside any dispatch or routine step.
-    void FreeDestroyed();
+    void FreeDestroyed() {
+        if (hasDestroyed)
+            FreeDestroyedNow();
+    }
 
 private:
     friend class GameObject;
@@ -94,10 +101,13 @@ private:
     void DestroyComponent(Component& component);
     template <class Call>
     void Dispatch(Call call);
+    // The bodies of the end-of-frame phases, out of line: most frames have nothing for them.
+    void RunDueDestroys();
+    void FreeDestroyedNow();
 
     struct PendingDestroy {
         Handle<Object> target;
-        double dueTime = 0.0;
+        int64_t dueTicks = 0;  // game clock ticks
     };
 
     Runtime& runtime;

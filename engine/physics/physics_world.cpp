@@ -806,8 +806,9 @@ struct PhysicsWorld::Impl {
         return it != contacts.end() && it->key == key;
     }
 
+    // `collider` was just read from a handle: null when it is unset or destroyed.
     bool IsLive(const Collider* collider) const {
-        return IsPresent(collider) && collider->world == &owner && collider->IsActiveAndEnabled();
+        return collider != nullptr && collider->world == &owner && collider->IsActiveAndEnabled();
     }
 
     void DeliverTriggerContacts() {

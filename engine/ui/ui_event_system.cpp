@@ -34,9 +34,10 @@ GameObject* FindHandlerObject(GameObject* start) {
 
 // Calls every active handler of this kind on the object. Each is checked just before its call: an earlier
 // handler may have switched off or destroyed the rest.
+// `object` is null, found this frame or read from a handle, so its memory is still there to ask.
 template <class Handler, class Call>
 void Execute(GameObject* object, Call call) {
-    if (!IsPresent(object))
+    if (object == nullptr || !object->IsAlive())
         return;
     std::vector<Handle<Component>> components;
     for (Component* component : object->GetComponents<Component>())
@@ -105,12 +106,13 @@ void UiEventSystem::Press(const PointerInput& event) {
     data.hitObject = hit;
     UpdateHover(record, hit);
 
-    GameObject* downTarget = FindHandlerObject<IPointerDownHandler>(hit);
-    Execute<IPointerDownHandler>(downTarget,
+    const Handle<GameObject> downTarget(FindHandlerObject<IPointerDownHandler>(hit));
+    Execute<IPointerDownHandler>(downTarget.Get(),
                                  [&](IPointerDownHandler& handler) { handler.OnPointerDown(data); });
     // Down handlers may have destroyed or switched off what lay under the pointer; pick the rest afresh.
     GameObject* liveHit = data.hitObject.Get();
-    data.pointerPress = IsPresent(downTarget) ? downTarget : FindHandlerObject<IPointerClickHandler>(liveHit);
+    data.pointerPress =
+        downTarget ? downTarget : Handle<GameObject>(FindHandlerObject<IPointerClickHandler>(liveHit));
     data.pointerDrag = FindHandlerObject<IDragHandler>(liveHit);
     Execute<IInitializePotentialDragHandler>(
         data.pointerDrag.Get(),

@@ -159,7 +159,7 @@ void BaseCharacter::OnHitPushable(Pushable* pushable) {
 }
 
 bool BaseCharacter::IsPushableInSight(const Pushable* pushable) const {
-    if (!engine::IsPresent(pushable))
+    if (pushable == nullptr || !pushable->IsAlive())
         return false;
     const glm::vec3 toPushable =
         detail::SafeNormalize(engine::Flat(pushable->GetTransform().Position() - GetTransform().Position()));
@@ -167,7 +167,7 @@ bool BaseCharacter::IsPushableInSight(const Pushable* pushable) const {
 }
 
 bool BaseCharacter::IsPushableInRange(const Pushable* pushable) const {
-    if (!engine::IsPresent(pushable))
+    if (pushable == nullptr || !pushable->IsAlive())
         return false;
     return glm::distance(GetTransform().Position(), pushable->GetTransform().Position()) <=
            pushableBreakDistance;

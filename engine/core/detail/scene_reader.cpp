@@ -258,7 +258,7 @@ private:
         if (error != std::errc{} || where != text.data() + text.size() || index >= scope.externals->size())
             return nullptr;
         Object* target = (*scope.externals)[index];
-        return IsPresent(target) ? target : nullptr;
+        return target != nullptr && target->IsAlive() ? target : nullptr;
     }
 
     void ReadExternal(std::string_view name, const std::string& text, ReferenceField& reference) {

@@ -221,7 +221,7 @@ TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {
     harness.Advance();
     harness.GetScene().Destroy(second);
     harness.Advance();
-    EXPECT_TRUE(IsPresent(probe));
+    EXPECT_TRUE(probe->IsAlive());
     EXPECT_EQ(probe->GetGameObject().Components().size(), 1u);
     EXPECT_EQ(probe->GetGameObject().GetComponents<Probe>(), std::vector<Probe*>{probe});
 }

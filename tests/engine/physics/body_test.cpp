@@ -216,7 +216,7 @@ TEST_F(BodyTest, BodyDestroyedAfterADelayLeavesTheCollidersStatic) {
     body->SetVelocity({1.0f, 0.0f, 0.0f});
     harness.GetScene().Destroy(body, 0.5f);
     Steps(10);
-    EXPECT_TRUE(IsPresent(body)) << "not before its time";
+    EXPECT_TRUE(body->IsAlive()) << "not before its time";
     EXPECT_GT(crate.GetTransform().Position().x, 0.1f);
     Steps(30);
     EXPECT_FALSE(crate.GetComponent<RigidBody>());
