@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/detail/due_time.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 
