@@ -6,8 +6,10 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/game_object.h"
 #include "engine/core/hex_color.h"
+#include "engine/core/json_document.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
@@ -678,20 +680,14 @@ private:
 }  // namespace
 
 std::optional<json> SceneFile::ReadDocument(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        Log::Error(file.string() + ": cannot open the file");
-        return std::nullopt;
-    }
-    std::stringstream contents;
-    contents << stream.rdbuf();
-    try {
-        return json::parse(contents.str());
-    } catch (const json::parse_error& error) {
-        Log::Error(file.string() + ": malformed JSON at byte " + std::to_string(error.byte) + ": " +
-                   std::string(error.what()).substr(std::string(error.what()).find(':') + 2));
-        return std::nullopt;
-    }
+    // The shared reader and parser: only regular files up to the scene size limit, and every JSON
+    // refusal (numbers like 1e400 and runaway nesting included) as one line.
+    std::string problem;
+    std::optional<std::string> text = ReadRegularFile(file, FileKind::Scene, &problem);
+    std::optional<json> document = text ? ParseJson(*text, &problem) : std::nullopt;
+    if (!document)
+        Log::Error(file.string() + ": " + problem);
+    return document;
 }
 
 std::optional<std::vector<GameObject*>> SceneFile::Load(Runtime& runtime, const std::filesystem::path& file,
