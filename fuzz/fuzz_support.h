@@ -54,8 +54,10 @@ inline void WriteInput(const std::filesystem::path& file, const uint8_t* data, s
 }
 
 // Error lines are the expected answer to most inputs; printing them would only slow the fuzzer down.
+// STONESPRINT_FUZZ_LOG=1 keeps them, to see why an input was refused.
 inline void SilenceLog() {
-    engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
+    if (std::getenv("STONESPRINT_FUZZ_LOG") == nullptr)
+        engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
 }
 
 // A promise the engine breaks is a finding, like a crash.

@@ -18,6 +18,10 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
     -DSTONESPRINT_FUZZ=ON -DSTONESPRINT_TESTS=OFF -DSTONESPRINT_BENCH=OFF >/dev/null
 cmake --build "$build" -j6 --target stonesprint_fuzzers
 
+# The targets write their inputs as files; in memory that costs no disk syncs.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+    export TMPDIR=/dev/shm
+fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
