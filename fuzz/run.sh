@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (build/fuzz, clang, AddressSanitizer and UndefinedBehaviorSanitizer) and runs each
 # for FUZZ_SECONDS seconds (60 by default), at most FUZZ_JOBS at once (4). Any crash, hang, leak, sanitizer
-# report or broken promise fails the run; its input is kept in build/fuzz/findings/<target>/. The corpus
+# report or broken promise fails the run; its input is kept in build/fuzz/findings/<target>/ (until the next
+# run of that target). The corpus
 # each target grows stays in build/fuzz/corpus/<target>/, so later runs start where earlier ones stopped.
 #   FUZZ_SECONDS=20 fuzz/run.sh                   # what CI runs
 #   FUZZ_TARGETS="material_fuzzer" fuzz/run.sh    # one target
@@ -28,6 +29,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN
 run_one() {
     local target="$1"
     local corpus="$build/corpus/$target" findings="$build/findings/$target"
+    rm -rf "$findings"
     mkdir -p "$corpus" "$findings"
     "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -dict="$root/fuzz/dictionaries/${target%_fuzzer}.dict" -artifact_prefix="$findings/" \
@@ -57,7 +59,8 @@ for target in "${targets[@]}"; do
     else
         failed=1
         echo "fuzz: $target: FAILED (status $status); log $build/$target.log, inputs in $build/findings/$target/" >&2
-        grep -m1 -E 'ERROR: |broken promise|runtime error' "$build/$target.log" >&2 || true
+        grep -m1 -E "what\(\)|broken promise|runtime error|ERROR: (Address|Leak)Sanitizer" "$build/$target.log" >&2 ||
+            grep -m1 -E "ERROR: " "$build/$target.log" >&2 || true
     fi
 done
 exit "$failed"
