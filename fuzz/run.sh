@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (build/fuzz, clang, AddressSanitizer and UndefinedBehaviorSanitizer) and runs each
 # for FUZZ_SECONDS seconds (60 by default), at most FUZZ_JOBS at once (4). Any crash, hang, leak, sanitizer
-# report or broken promise fails the run; its input is kept in build/fuzz/findings/<target>/ (until the next
-# run of that target). The corpus
-# each target grows stays in build/fuzz/corpus/<target>/, so later runs start where earlier ones stopped.
+# report or broken promise fails the run; its input is kept in build/fuzz/findings/<target>/ until the next
+# run of that target. The corpus each target grows stays in build/fuzz/corpus/<target>/, so later runs
+# start where earlier ones stopped.
 #   FUZZ_SECONDS=20 fuzz/run.sh                   # what CI runs
 #   FUZZ_TARGETS="material_fuzzer" fuzz/run.sh    # one target
 set -euo pipefail
