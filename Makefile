@@ -3,7 +3,7 @@ PRESET ?= dev
 BUILD_DIR := build/$(PRESET)
 ARGS ?=
 
-.PHONY: setup configure build test play bench format clean
+.PHONY: setup configure build test play bench fuzz format clean
 
 setup:
 	@bash scripts/setup.sh
@@ -26,6 +26,10 @@ bench:
 	@$(MAKE) --no-print-directory build PRESET=release
 	@for b in $$(find build/release/bench -name '*_bench' -type f -perm -u+x | sort); do \
 		echo "== $$b"; $$b --benchmark_counters_tabular=true || exit 1; done
+
+# Every fuzz target for FUZZ_SECONDS seconds (60 by default); fails on any finding.
+fuzz: setup
+	@bash fuzz/run.sh
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -9,6 +9,8 @@ packages=(
   nlohmann-json3-dev libcereal-dev libstb-dev libcli11-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  # make fuzz: libFuzzer ships with clang's runtime libraries (libclang-rt-dev follows the default clang).
+  clang libclang-rt-dev
 )
 
 missing=()

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/animation_system.h"
+#include "engine/core/asset_path.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -64,11 +65,19 @@ void Animator::LoadIfChanged() const {
     if (controller.empty())
         return;
     Runtime& runtime = GetRuntime();
-    const std::filesystem::path file = runtime.AssetPath(controller);
+    // The field comes from scene and level files: it may only name a file inside the assets folder.
+    AssetPathProblem problem = AssetPathProblem::None;
+    const std::optional<std::filesystem::path> file =
+        ResolveAssetPath(runtime.Options().assetsDirectory, controller, &problem);
+    if (!file) {
+        Log::Error(Owner() + ": controller " + Quoted(controller) + " " +
+                   std::string(DescribeAssetPathProblem(problem)) + "; refused");
+        return;
+    }
     if (AnimationSystem* system = runtime.GetSystem<AnimationSystem>()) {
-        asset = system->LoadController(file);
+        asset = system->LoadController(*file);
     } else {
-        asset = AnimatorController::Load(file);
+        asset = AnimatorController::Load(*file);
     }
     if (!asset)
         return;

@@ -38,7 +38,8 @@ struct AnimatorStateInfo {
 class Animator : public Component {
     ENGINE_COMPONENT("Animator")
 public:
-    // Controller asset, relative to the assets folder ("animation/racer.json"); empty plays nothing.
+    // Controller asset, relative to the assets folder ("animation/racer.json"); empty plays nothing. A path
+    // that is absolute or leads out of the folder (by ".." or a symlink) is refused with one error line.
     std::string controller;
 
     void Reflect(FieldVisitor& visitor) override { visitor.Field("controller", controller); }

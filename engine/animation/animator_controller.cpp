@@ -1,12 +1,13 @@
 #include "engine/animation/animator_controller.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/animation/animation_hash.h"
+#include "engine/core/bounded_file.h"
+#include "engine/core/json_document.h"
+#include "engine/core/json_numbers.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 
@@ -28,17 +29,20 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-bool IsFiniteNumber(const json& value) {
-    return value.is_number() && std::isfinite(value.get<double>());
+// Every number of a controller ends up a float; one that no float holds is refused with its path.
+float ReadFloat(const json& value, const std::string& path) {
+    std::string problem;
+    const std::optional<float> number = ReadJsonFloat(value, path, &problem);
+    if (!number)
+        Fail(problem);
+    return *number;
 }
 
 float ReadNumber(const json& record, const char* key, const std::string& where) {
     const auto found = record.find(key);
     if (found == record.end())
         Fail(where + ": missing \"" + key + "\"");
-    if (!IsFiniteNumber(*found))
-        Fail(where + ": \"" + key + "\" must be a number");
-    return found->get<float>();
+    return ReadFloat(*found, where + ": \"" + key + "\"");
 }
 
 float ReadOptionalNumber(const json& record, const char* key, float fallback, const std::string& where) {
@@ -168,12 +172,15 @@ private:
                 Fail(at + ": key times must rise strictly");
             const auto rotation = record.find("rotation");
             if (rotation == record.end() || !rotation->is_array() || rotation->size() != 3 ||
-                !IsFiniteNumber((*rotation)[0]) || !IsFiniteNumber((*rotation)[1]) ||
-                !IsFiniteNumber((*rotation)[2])) {
+                !(*rotation)[0].is_number() || !(*rotation)[1].is_number() || !(*rotation)[2].is_number()) {
                 Fail(at + ": \"rotation\" must be three numbers (degrees)");
             }
-            key.rotation = QuaternionFromEuler(
-                {(*rotation)[0].get<float>(), (*rotation)[1].get<float>(), (*rotation)[2].get<float>()});
+            glm::vec3 degrees;
+            for (glm::length_t axis = 0; axis < 3; ++axis) {
+                degrees[axis] = ReadFloat((*rotation)[static_cast<size_t>(axis)],
+                                          at + ": \"rotation\"[" + std::to_string(axis) + "]");
+            }
+            key.rotation = QuaternionFromEuler(degrees);
             keys.push_back(key);
         }
         return keys;
@@ -251,21 +258,18 @@ private:
 };
 
 std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        Log::Error(file.string() + ": cannot open the animation controller");
+    std::string problem;
+    const std::optional<std::string> text = ReadRegularFile(file, FileKind::AnimationController, &problem);
+    if (!text) {
+        Log::Error(file.string() + ": " + problem);
         return nullptr;
     }
-    std::stringstream contents;
-    contents << stream.rdbuf();
-    json document;
-    try {
-        document = json::parse(contents.str());
-    } catch (const json::parse_error& error) {
-        Log::Error(file.string() + ": malformed JSON at byte " + std::to_string(error.byte));
+    const std::optional<json> document = ParseJson(*text, &problem);
+    if (!document) {
+        Log::Error(file.string() + ": " + problem);
         return nullptr;
     }
-    return Parse(document, file.string());
+    return Parse(*document, file.string());
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(const json& document,
@@ -328,9 +332,10 @@ AnimatorController::BlendPair AnimatorController::Weigh(const AnimatorState& sta
     size_t upper = 1;
     while (motions[upper].threshold < value)
         ++upper;
-    const float low = motions[upper - 1].threshold;
-    const float high = motions[upper].threshold;
-    return {upper - 1, upper, (value - low) / (high - low)};
+    // In double: thresholds far apart (-3e38 and 3e38) would overflow the float difference into inf / inf.
+    const double low = motions[upper - 1].threshold;
+    const double high = motions[upper].threshold;
+    return {upper - 1, upper, static_cast<float>((value - low) / (high - low))};
 }
 
 float AnimatorController::StateLength(const AnimatorState& state,

@@ -1,9 +1,11 @@
 #include "engine/core/project_settings.h"
 
-#include <fstream>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/bounded_file.h"
+#include "engine/core/json_document.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -13,29 +15,37 @@ ProjectSettings::ProjectSettings() {
     tags = {"Untagged"};
 }
 
+bool ProjectSettings::LoadIfPresent(const std::filesystem::path& file) {
+    std::error_code ec;
+    // symlink_status: a dangling symlink is there, and a mistake worth its error line. Any other trouble
+    // looking (a symlink loop on the way, no permission) is left to Load to report.
+    if (std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::not_found) {
+        hasLoadFailed = false;
+        return true;
+    }
+    return Load(file);
+}
+
 bool ProjectSettings::Load(const std::filesystem::path& file) {
-    std::ifstream stream(file);
-    if (!stream) {
-        Log::Error("Project settings " + file.string() + " could not be opened");
-        return false;
-    }
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(stream);
-    } catch (const nlohmann::json::exception& error) {
-        Log::Error("Project settings " + file.string() + " is not valid JSON: " + error.what());
-        return false;
-    }
+    hasLoadFailed = true;
     const auto fail = [&file](const std::string& problem) {
         Log::Error("Project settings " + file.string() + ": " + problem);
         return false;
     };
+    std::string problem;
+    const std::optional<std::string> text = ReadRegularFile(file, FileKind::ProjectSettings, &problem);
+    if (!text)
+        return fail(problem);
+    const std::optional<nlohmann::json> parsed = ParseJson(*text, &problem);
+    if (!parsed)
+        return fail(problem);
+    const nlohmann::json& document = *parsed;
     if (!document.is_object())
         return fail("expected an object");
     std::array<std::string, kLayerCount> loadedLayers;
     std::vector<std::string> loadedTags = {"Untagged"};
     if (document.contains("layers")) {
-        const auto& list = document["layers"];
+        const auto& list = document.at("layers");
         if (!list.is_array() || list.size() > kLayerCount)
             return fail("\"layers\" must be a list of at most 32 names");
         for (size_t i = 0; i < list.size(); ++i) {
@@ -47,7 +57,7 @@ bool ProjectSettings::Load(const std::filesystem::path& file) {
     if (loadedLayers[0].empty())
         loadedLayers[0] = "Default";
     if (document.contains("tags")) {
-        const auto& list = document["tags"];
+        const auto& list = document.at("tags");
         if (!list.is_array())
             return fail("\"tags\" must be a list of names");
         for (const auto& tag : list) {
@@ -59,6 +69,7 @@ bool ProjectSettings::Load(const std::filesystem::path& file) {
     }
     layers = loadedLayers;
     tags = loadedTags;
+    hasLoadFailed = false;
     return true;
 }
 

@@ -17,8 +17,16 @@ public:
 
     // Starts with layer 0 "Default" and the tag "Untagged" only.
     ProjectSettings();
-    // Reads the file; one error line naming the file and the problem when it is missing or bad.
+    // Reads the file and takes its layers and tags when all of it is good. False after one error line
+    // naming the file and the problem when it is missing, no regular file, too large or bad; the settings
+    // held before stay as they were.
     bool Load(const std::filesystem::path& file);
+    // The same, except that no file at all is no failure: the defaults stay, and true comes back. A
+    // runtime starts with this on <assets>/project.json.
+    bool LoadIfPresent(const std::filesystem::path& file);
+    // Whether the latest Load or LoadIfPresent refused its file. The game must not start on a broken
+    // project file: its layers and tags decide what collides with what.
+    bool HasLoadFailed() const { return hasLoadFailed; }
 
     // -1 when no layer has that name.
     int32_t LayerFromName(std::string_view name) const;
@@ -34,6 +42,7 @@ public:
 private:
     std::array<std::string, kLayerCount> layers;
     std::vector<std::string> tags;
+    bool hasLoadFailed = false;
 };
 
 }  // namespace engine

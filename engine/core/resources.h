@@ -8,16 +8,22 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/bounded_file.h"
+
 namespace engine {
 
 class Resources {
 public:
     // The game passes <assets>/resources. The folder need not exist yet; names are resolved on each call.
-    explicit Resources(std::filesystem::path root);
+    // `kind` sets the size limit of the files (see MaxFileBytes): the material library reads its folder
+    // as materials.
+    explicit Resources(std::filesystem::path root, FileKind kind = FileKind::Resource);
 
     // The resource's file, canonical. A name without an extension also tries name + ".json". A name that
-    // would lead outside the folder is refused; every failure logs one error line and gives nullopt.
+    // would lead outside the folder is refused, and a folder is no resource; every failure logs one error
+    // line and gives nullopt. Loading refuses what is not a regular file (a FIFO, a device).
     std::optional<std::filesystem::path> Resolve(std::string_view name) const;
+    // Only regular files, up to the size limit of the folder's kind.
     std::optional<std::string> LoadText(std::string_view name) const;
     std::optional<nlohmann::json> LoadJson(std::string_view name) const;
 
@@ -28,6 +34,7 @@ private:
     std::optional<std::string> Read(std::string_view name, std::filesystem::path* file) const;
 
     std::filesystem::path root;
+    FileKind kind;
 };
 
 }  // namespace engine

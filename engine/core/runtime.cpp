@@ -78,8 +78,7 @@ Runtime::Runtime(RuntimeOptions runtimeOptions) : options(std::move(runtimeOptio
     detail::SetCurrentContext(&context);
     scene = std::make_unique<Scene>(*this);
     const std::filesystem::path projectFile = options.assetsDirectory / "project.json";
-    if (std::filesystem::exists(projectFile))
-        project.Load(projectFile);
+    project.LoadIfPresent(projectFile);
 }
 
 Runtime::~Runtime() {

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_numbers.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/runtime.h"
@@ -34,17 +35,25 @@ struct ParseFailure {
     throw ParseFailure{std::move(problem)};
 }
 
+float ReadFloat(const json& node, const std::string& where) {
+    std::string problem;
+    const std::optional<float> number = ReadJsonFloat(node, where, &problem);
+    if (!number)
+        Fail(problem);
+    return *number;
+}
+
 glm::vec2 ReadVector2(const json& node, const std::string& where) {
     if (!node.is_array() || node.size() != 2 || !node[0].is_number() || !node[1].is_number()) {
         Fail(where + " must be a list of 2 numbers");
     }
-    return {node[0].get<float>(), node[1].get<float>()};
+    return {ReadFloat(node[0], where + "[0]"), ReadFloat(node[1], where + "[1]")};
 }
 
 void ReadProperty(Material& material, const std::string& key, const json& value) {
     const std::string where = "property '" + key + "'";
     if (value.is_number()) {
-        material.SetFloat(key, value.get<float>());
+        material.SetFloat(key, ReadFloat(value, where));
     } else if (value.is_string()) {
         glm::vec4 color;
         if (!ColorUtility::TryParseHtmlString(value.get<std::string>(), color)) {
@@ -59,7 +68,7 @@ void ReadProperty(Material& material, const std::string& key, const json& value)
         }
         glm::vec4 color{1.0f};
         for (size_t i = 0; i < value.size(); ++i)
-            color[static_cast<glm::length_t>(i)] = value[i].get<float>();
+            color[static_cast<glm::length_t>(i)] = ReadFloat(value[i], where + "[" + std::to_string(i) + "]");
         material.SetColor(key, color);
     } else if (value.is_object()) {
         const int32_t id = Material::PropertyToId(key);
@@ -108,6 +117,11 @@ std::shared_ptr<Material> MaterialLibrary::Parse(const json& document, std::stri
     } catch (const ParseFailure& failure) {
         Log::Error("Material file " + sourceName + ": " + failure.problem);
         return nullptr;
+    } catch (const json::exception& failure) {
+        // The checks above should catch every shape problem; this is the last line of defence.
+        Log::Error("Material file " + sourceName + ": unreadable material (" + std::string(failure.what()) +
+                   ")");
+        return nullptr;
     }
     return material;
 }
@@ -118,7 +132,7 @@ std::shared_ptr<Material> MaterialLibrary::Load(std::string_view name) {
 
 std::shared_ptr<Material> MaterialLibrary::Load(const std::filesystem::path& assetsDirectory,
                                                 std::string_view name) {
-    const Resources folder(assetsDirectory / "materials");
+    const Resources folder(assetsDirectory / "materials", FileKind::Material);
     const std::optional<std::filesystem::path> file = folder.Resolve(name);
     if (!file)
         return nullptr;

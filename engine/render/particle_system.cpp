@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
@@ -90,8 +91,12 @@ void ParticleSystem::EmitOne(const glm::vec3& origin, const glm::quat& rotation)
     particles.push_back(particle);
 }
 
+int32_t ParticleSystem::Capacity() const {
+    return std::clamp(maxParticles, 0, kMostParticles);
+}
+
 void ParticleSystem::Emit(int32_t count) {
-    const int32_t room = std::max(maxParticles, 0) - ParticleCount();
+    const int32_t room = Capacity() - std::min(ParticleCount(), Capacity());
     const int32_t emitted = std::min(count, room);
     if (emitted <= 0)
         return;
@@ -106,14 +111,16 @@ void ParticleSystem::Emit(int32_t count) {
         EmitOne(origin, rotation);
 }
 
-int32_t ParticleSystem::BurstsBetween(float from, float to) const {
-    int64_t total = 0;
+// Counted in double: a level may ask for 2147483647 particles a burst, repeated thousands of times a
+// frame, and nothing here may overflow. The total is capped at INT32_MAX, far above any capacity.
+double ParticleSystem::BurstsBetween(float from, float to) const {
+    double total = 0.0;
     for (const ParticleBurst& burst : bursts) {
         if (burst.count <= 0)
             continue;
-        if (burst.interval <= 0.0f || burst.cycles == 1) {
+        if (!(burst.interval > 0.0f) || burst.cycles == 1) {
             if (burst.time >= from && burst.time < to)
-                total += int64_t{burst.count} * std::max(burst.cycles, 1);
+                total += static_cast<double>(burst.count) * std::max(burst.cycles, 1);
             continue;
         }
         // Repeat k fires at time + k * interval; count the k inside [from, to). The same `to` ends one window
@@ -123,13 +130,14 @@ int32_t ParticleSystem::BurstsBetween(float from, float to) const {
         double low = std::max(first, 0.0);
         double high = burst.cycles > 0 ? std::min(last, static_cast<double>(burst.cycles) - 1.0) : last;
         if (high >= low)
-            total += static_cast<int64_t>(high - low + 1.0) * burst.count;
+            total += (high - low + 1.0) * burst.count;
     }
-    return static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+    return std::min(total, static_cast<double>(INT32_MAX));
 }
 
 void ParticleSystem::Simulate(float deltaTime) {
-    if (deltaTime <= 0.0f || (!isPlaying && particles.empty()))
+    // NaN and infinite steps (a broken time scale) would spin the cycle loop below forever.
+    if (!(deltaTime > 0.0f) || !std::isfinite(deltaTime) || (!isPlaying && particles.empty()))
         return;
 
     const glm::vec3 fall{0.0f, -kGravity * gravityModifier * deltaTime, 0.0f};
@@ -143,16 +151,21 @@ void ParticleSystem::Simulate(float deltaTime) {
             particle.color = startColor * glm::mix(colorOverLifetimeStart, colorOverLifetimeEnd, t);
         }
     }
-    std::erase_if(particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
+    // A NaN lifetime never compares; such particles are gone at once rather than never.
+    std::erase_if(particles, [](const Particle& particle) { return !(particle.age < particle.lifetime); });
 
     if (isEmitting) {
-        const float cycle = std::max(duration, kShortestCycle);
+        // Written so that a NaN duration also takes the shortest cycle; an infinite one is a cycle that never
+        // ends.
+        const float cycle = duration >= kShortestCycle ? duration : kShortestCycle;
         float from = playbackTime;
         float remaining = deltaTime;
         float emittingTime = 0.0f;
-        int32_t due = 0;
+        double due = 0.0;
         while (true) {
-            const float to = from + remaining;
+            // Capped so that an endless cycle's playback time stops at the largest float instead of
+            // overflowing into infinity, where `to - cycle` would turn NaN and the loop never end.
+            const float to = std::min(from + remaining, std::numeric_limits<float>::max());
             if (to < cycle) {
                 due += BurstsBetween(from, to);
                 emittingTime += remaining;
@@ -168,12 +181,23 @@ void ParticleSystem::Simulate(float deltaTime) {
                 break;
             }
             from = 0.0f;
+            // A step longer than a whole cycle (a hitch, a huge time scale): its whole cycles are counted at
+            // once, not looped over one by one (or forever, once `remaining - cycle` rounds back to itself).
+            if (remaining >= cycle) {
+                const double wholeCycles = std::floor(static_cast<double>(remaining) / cycle);
+                due += BurstsBetween(0.0f, cycle) * wholeCycles;
+                emittingTime += static_cast<float>(wholeCycles * cycle);
+                remaining = static_cast<float>(std::fmod(static_cast<double>(remaining), cycle));
+            }
         }
-        rateCarry += std::max(rateOverTime, 0.0f) * emittingTime;
-        const float whole = std::floor(rateCarry);
-        rateCarry -= whole;
-        due += static_cast<int32_t>(std::min(whole, static_cast<float>(INT32_MAX / 2)));
-        Emit(due);
+        // Negative, NaN and infinite rates emit nothing. The carry is kept in double so that a rate near the
+        // float limit cannot overflow it into infinity (and then NaN).
+        const double rate = std::isfinite(rateOverTime) && rateOverTime > 0.0f ? rateOverTime : 0.0;
+        const double owed = rateCarry + rate * emittingTime;
+        const double whole = std::floor(owed);
+        rateCarry = static_cast<float>(owed - whole);
+        due += whole;
+        Emit(static_cast<int32_t>(std::min(due, static_cast<double>(INT32_MAX))));
     }
     if (!isEmitting && particles.empty())
         isPlaying = false;

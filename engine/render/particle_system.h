@@ -55,8 +55,12 @@ public:
     float rateOverTime = 10.0f;    // (particles/s)
     std::vector<ParticleBurst> bursts;
     int32_t maxParticles = 1000;  // emission beyond this many living particles is dropped
-    float shapeAngle = 25.0f;     // half-angle of the emission cone around the forward (degrees)
-    float shapeRadius = 0.0f;     // radius of the disc, across the forward, particles start on (world units)
+
+    // The most particles any effect keeps alive, whatever maxParticles says: a level asking for two billion
+    // would otherwise allocate until the phone stops the game.
+    static constexpr int32_t kMostParticles = 100000;
+    float shapeAngle = 25.0f;  // half-angle of the emission cone around the forward (degrees)
+    float shapeRadius = 0.0f;  // radius of the disc, across the forward, particles start on (world units)
     bool hasColorOverLifetime = false;  // multiply the start colour by a blend from start to end over life
     glm::vec4 colorOverLifetimeStart{1.0f};
     glm::vec4 colorOverLifetimeEnd{1.0f, 1.0f, 1.0f, 0.0f};
@@ -70,9 +74,11 @@ public:
               ParticleSystemStopBehavior stopBehavior = ParticleSystemStopBehavior::StopEmitting);
     // Removes the particles alive; emission goes on as it was.
     void Clear(bool withChildren = true);
-    // Emits `count` particles now (up to maxParticles), playing or not.
+    // Emits `count` particles now (up to maxParticles, and never past kMostParticles), playing or not.
     void Emit(int32_t count);
-    // Advances the effect by `deltaTime` seconds; the frame call does this with the scaled frame delta.
+    // Advances the effect by `deltaTime` seconds; the frame call does this with the scaled frame delta. A
+    // step that is not a positive finite number changes nothing; a NaN or infinite rateOverTime emits
+    // nothing.
     void Simulate(float deltaTime);
 
     // Started and not stopped. A cycle that ends without looping keeps playing until its last particle dies.
@@ -93,8 +99,10 @@ public:
 private:
     // This effect first, then its child effects, inactive ones included.
     std::vector<ParticleSystem*> Family(bool withChildren) const;
-    // Burst particles due at times in [from, to) of the cycle.
-    int32_t BurstsBetween(float from, float to) const;
+    // Burst particles due at times in [from, to) of the cycle, at most INT32_MAX.
+    double BurstsBetween(float from, float to) const;
+    // maxParticles within [0, kMostParticles].
+    int32_t Capacity() const;
     void EmitOne(const glm::vec3& origin, const glm::quat& rotation);
 
     std::vector<Particle> particles;

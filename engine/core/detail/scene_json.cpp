@@ -1,8 +1,7 @@
 #include "engine/core/detail/scene_json.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "engine/core/bounded_file.h"
+#include "engine/core/json_document.h"
 #include "engine/core/math.h"
 
 namespace engine::detail {
@@ -12,21 +11,10 @@ void FailLoad(std::string problem) {
 }
 
 std::optional<nlohmann::json> ReadJsonFile(const std::filesystem::path& file, std::string& problem) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        problem = "cannot open the file";
-        return std::nullopt;
-    }
-    std::stringstream contents;
-    contents << stream.rdbuf();
-    try {
-        return nlohmann::json::parse(contents.str());
-    } catch (const nlohmann::json::parse_error& error) {
-        const std::string what = error.what();
-        problem =
-            "malformed JSON at byte " + std::to_string(error.byte) + ": " + what.substr(what.find(':') + 2);
-        return std::nullopt;
-    }
+    // The shared reader and parser: only regular files up to the scene size limit, and every JSON
+    // refusal (numbers like 1e400 and runaway nesting included) as one line.
+    std::optional<std::string> text = ReadRegularFile(file, FileKind::Scene, &problem);
+    return text ? ParseJson(*text, &problem) : std::nullopt;
 }
 
 std::string JsonKindName(const nlohmann::json& value) {

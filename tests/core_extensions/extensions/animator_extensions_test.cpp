@@ -13,6 +13,7 @@
 #include "engine/core/harness.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "tests/engine/core/scratch_assets.h"
 
 namespace CoreExtensions {
 namespace {
@@ -37,16 +38,16 @@ constexpr const char* kController = R"({
 
 class AnimatorExtensionsTest : public ::testing::Test {
 protected:
-    engine::Harness harness;
+    // Controllers load only from inside the assets folder.
+    engine::ScratchAssets assets;
+    engine::Harness harness{1, assets.Root()};
     Animator* animator = nullptr;
 
     void SetUp() override {
         harness.GetRuntime().AddSystem<engine::AnimationSystem>();
         engine::RegisterAnimationComponents(harness.Components());
-        const std::filesystem::path file = harness.DataDirectory() / "fighter.json";
-        std::ofstream(file) << kController;
         animator = harness.GetScene().CreateObject("Fighter").AddComponent<Animator>();
-        ASSERT_TRUE(animator->SetController(file.string()));
+        ASSERT_TRUE(animator->SetController(assets.Write("fighter.json", kController)));
         harness.Advance();
     }
 

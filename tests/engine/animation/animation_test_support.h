@@ -14,6 +14,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/harness.h"
 #include "engine/core/math.h"
+#include "tests/engine/core/scratch_assets.h"
 
 namespace engine::testing {
 
@@ -28,7 +29,10 @@ inline float AngleBetween(const glm::quat& a, const glm::quat& b) {
 
 class AnimationFixture : public ::testing::Test {
 protected:
-    Harness harness;
+    // An animator loads controllers only from inside its assets folder, so the test controllers are
+    // written into a throw-away one, beside a copy of the shipped controllers.
+    ScratchAssets assets{"animation", "project.json"};
+    Harness harness{1, assets.Root()};
 
     AnimationFixture() {
         harness.GetRuntime().AddSystem<AnimationSystem>();
@@ -37,12 +41,12 @@ protected:
         harness.GetRuntime().SetHeadlessDelta(0.05f);
     }
 
-    // Writes a controller file and returns its absolute path (an absolute controller path is used as is).
+    // Writes a controller file into the assets folder and returns its name there, as animators take it.
     std::string WriteFile(const std::string& name, const std::string& text) {
-        const std::filesystem::path file = harness.DataDirectory() / name;
-        std::ofstream(file, std::ios::binary) << text;
-        return file.string();
+        return assets.Write(name, text);
     }
+    // The file behind a controller name, as error lines and AnimatorController::Source name it.
+    std::string FileOf(const std::string& name) const { return assets.File(name); }
 
     // An object with one child per bone name, nested under "Body" so that bones are found at any depth.
     GameObject& MakeRig(const std::string& name, std::initializer_list<const char*> boneNames) {

@@ -24,7 +24,7 @@ constexpr const char* kDuplicates = R"({
 })";
 
 TEST_F(ControllerTest, ClipsKeepTheAssetsOrderAndEachHasItsOwnInstanceId) {
-    auto controller = AnimatorController::Load(WriteFile("dup.json", kDuplicates));
+    auto controller = AnimatorController::Load(FileOf(WriteFile("dup.json", kDuplicates)));
     ASSERT_NE(controller, nullptr);
     std::vector<std::string> names;
     std::set<int32_t> ids;
@@ -38,7 +38,7 @@ TEST_F(ControllerTest, ClipsKeepTheAssetsOrderAndEachHasItsOwnInstanceId) {
 }
 
 TEST_F(ControllerTest, ClipLookupIsExactAndTakesTheFirstOfDuplicates) {
-    auto controller = AnimatorController::Load(WriteFile("dup.json", kDuplicates));
+    auto controller = AnimatorController::Load(FileOf(WriteFile("dup.json", kDuplicates)));
     ASSERT_NE(controller, nullptr);
     ASSERT_NE(controller->FindClip("Punch"), nullptr);
     EXPECT_EQ(controller->FindClip("Punch"), controller->Clips()[1]);
@@ -70,14 +70,14 @@ class BadControllerFile : public ControllerTest, public ::testing::WithParamInte
 
 TEST_P(BadControllerFile, GivesOneErrorLineNamingTheFileAndTheProblem) {
     const BadFile bad = GetParam();
-    std::string file = (harness.DataDirectory() / (std::string(bad.label) + ".json")).string();
+    const std::string name = std::string(bad.label) + ".json";
     if (bad.text != nullptr)
-        file = WriteFile(std::string(bad.label) + ".json", bad.text);
+        WriteFile(name, bad.text);
     LogCapture log;
-    Animator& animator = AddAnimator(MakeRig("Racer", {"ArmR"}), file);
-    Animator& another = AddAnimator(MakeRig("Other", {"ArmR"}), file);
+    Animator& animator = AddAnimator(MakeRig("Racer", {"ArmR"}), name);
+    Animator& another = AddAnimator(MakeRig("Other", {"ArmR"}), name);
     harness.Advance(2);
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{file + ": " + bad.problem});
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{FileOf(name) + ": " + bad.problem});
     for (Animator* each : {&animator, &another}) {
         EXPECT_FALSE(each->HasController());
         EXPECT_TRUE(each->Clips().empty());
@@ -88,8 +88,10 @@ TEST_P(BadControllerFile, GivesOneErrorLineNamingTheFileAndTheProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Files, BadControllerFile,
     ::testing::Values(
-        BadFile{"missing", nullptr, "cannot open the animation controller"},
-        BadFile{"malformed", R"({ "clips": [ )", "malformed JSON at byte 14"},
+        BadFile{"missing", nullptr, "cannot open the animation controller (No such file or directory)"},
+        BadFile{"malformed", R"({ "clips": [ )",
+                "malformed JSON at byte 14: syntax error while parsing value - unexpected end of input; "
+                "expected '[', '{', or a literal"},
         BadFile{"not_an_object", R"([1, 2])", "expected an object with \"clips\" and \"states\""},
         BadFile{"no_clips", R"({ "states": [] })", "missing \"clips\" list"},
         BadFile{"empty_states", R"({ "clips": [ { "name": "A", "length": 1 } ], "states": [] })",

@@ -280,7 +280,7 @@ TEST_F(AnimatorTest, UnknownStatesAndParametersChangeNothingAndSaySo) {
     animator->CrossFade(12345, 0.1f);
     animator->SetFloat("blend", 1.0f);
     EXPECT_FLOAT_EQ(animator->GetFloat("Missing"), 0.0f);
-    const std::string file = animator->controller;
+    const std::string file = FileOf(animator->controller);
     EXPECT_EQ(log.Errors(), (std::vector<std::string>{
                                 "Animator on 'Figure': no state \"raise\" in " + file,
                                 "Animator on 'Figure': no state with id 12345 in " + file,
@@ -343,7 +343,7 @@ TEST_F(AnimatorWiringTest, WithoutTheSystemOneLineSaysSoAndTheStateStillChanges)
               std::vector<std::string>{"Animator on 'Lonely': the runtime has no AnimationSystem, so "
                                        "the rig is never posed (add one with "
                                        "AddSystem<AnimationSystem>())"});
-    animator->SetController(std::string(STONESPRINT_ASSETS_DIR) + "/animation/racer.json");
+    animator->SetController("animation/racer.json");
     animator->Play("Cheering");
     harness.Advance();
     EXPECT_EQ(animator->CurrentStateInfo().name, "Cheering");

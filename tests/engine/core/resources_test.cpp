@@ -159,8 +159,8 @@ TEST_F(ResourcesTest, MalformedJsonNamesTheFileAndTheProblem) {
     EXPECT_EQ(resources.LoadJson("broken"), std::nullopt);
 
     ASSERT_EQ(log.Errors().size(), 1u);
-    const std::string start = "Resource file " + (canonicalRoot / "broken.json").string() +
-                              " is not valid JSON (parse error at byte 7: ";
+    const std::string start =
+        "Resource file " + (canonicalRoot / "broken.json").string() + ": malformed JSON at byte 7: ";
     EXPECT_EQ(log.Errors()[0].substr(0, start.size()), start) << log.Errors()[0];
     // The text itself is fine; only reading it as JSON fails.
     EXPECT_EQ(resources.LoadText("broken"), R"({"a": )");

@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadTemplate{"missing file",
                     R"({"template": "levels/missing.json", "name": "L"})",
                     {},
-                    "scenes/main.json: object 'L': template 'levels/missing.json': cannot open the file"},
+                    "scenes/main.json: object 'L': template 'levels/missing.json': cannot open the scene file (No such file or directory)"},
         BadTemplate{
             "up out of the folder",
             R"({"template": "../outside.json", "name": "L"})",
