@@ -2,7 +2,7 @@
 
 #include "app/game_setup.h"
 
-#include "engine/animation/animation_components.h"
+#include "engine/animation/register_animation_components.h"
 #include "engine/animation/animation_system.h"
 #include "engine/core/data_directory.h"
 #include "engine/core/debug_draw.h"
@@ -10,7 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/platform/file_analytics_sdk.h"
 #include "engine/platform/platform_services.h"
-#include "engine/render/render_components.h"
+#include "engine/render/register_render_components.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/register_ui_components.h"
 #include "engine/ui/ui_event_system.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/animation/animation_components.h"
+#include "engine/animation/register_animation_components.h"
 #include "engine/animation/animation_system.h"
 #include "engine/core/harness.h"
 #include "engine/core/log.h"

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/animation/animation_components.h"
+#include "engine/animation/register_animation_components.h"
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
 #include "engine/core/harness.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/animation/animation_components.h"
+#include "engine/animation/register_animation_components.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "tests/engine/animation/animation_test_support.h"

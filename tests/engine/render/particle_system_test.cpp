@@ -6,7 +6,7 @@
 #include "engine/core/harness.h"
 #include "engine/core/time.h"
 #include "engine/render/particle_system.h"
-#include "engine/render/render_components.h"
+#include "engine/render/register_render_components.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/core/reflect.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_components.h"
+#include "engine/render/register_render_components.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "tests/engine/core/reference_stages.h"
 

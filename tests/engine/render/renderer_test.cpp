@@ -11,7 +11,7 @@
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_components.h"
+#include "engine/render/register_render_components.h"
 #include "engine/render/skinned_mesh_renderer.h"
 
 namespace engine {

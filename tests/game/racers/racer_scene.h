@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/animation/animation_components.h"
+#include "engine/animation/register_animation_components.h"
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
 #include "engine/core/harness.h"
@@ -20,7 +20,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics_components.h"
 #include "engine/platform/platform_services.h"
-#include "engine/render/render_components.h"
+#include "engine/render/register_render_components.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/register_ui_components.h"
 #include "engine/ui/ui_event_system.h"

@@ -1,4 +1,4 @@
-#include "engine/animation/animation_components.h"
+#include "engine/animation/register_animation_components.h"
 
 #include "engine/animation/animator.h"
 #include "engine/core/component_registry.h"

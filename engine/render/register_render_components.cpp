@@ -1,4 +1,4 @@
-#include "engine/render/render_components.h"
+#include "engine/render/register_render_components.h"
 
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
