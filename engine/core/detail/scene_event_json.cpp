@@ -4,38 +4,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/detail/scene_json.h"
+
 namespace engine::detail {
 namespace {
 
 using nlohmann::json;
-
-std::string JsonKind(const json& value) {
-    if (value.is_null())
-        return "null";
-    if (value.is_boolean())
-        return "a flag";
-    if (value.is_number_integer() || value.is_number_unsigned())
-        return "an integer";
-    if (value.is_number())
-        return "a number";
-    if (value.is_string())
-        return "a text";
-    if (value.is_array())
-        return "a list";
-    return "an object";
-}
 
 // Reads the authored argument as the operation takes it into `argument`; false with `problem` set when it
 // does not fit.
 bool ReadArgument(const json& node, ArgumentKind takes, const std::string& operation, EventArgument& argument,
                   std::string& problem) {
     const auto mismatch = [&](const std::string& expected) {
-        problem = operation + " takes " + expected + ", got " + JsonKind(node);
+        problem = operation + " takes " + expected + ", got " + JsonKindName(node);
         return false;
     };
     switch (takes) {
         case ArgumentKind::None:
-            problem = operation + " takes no argument, got " + JsonKind(node);
+            problem = operation + " takes no argument, got " + JsonKindName(node);
             return false;
         case ArgumentKind::Float:
             if (!node.is_number())
