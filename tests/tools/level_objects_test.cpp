@@ -69,7 +69,7 @@ TEST_F(DistanceTestTest, LogsTheDistanceToThePlayerEveryFrameTheEditorDrawsShape
                                {engine::LogLevel::Info, "Distance Between Sign and PlayerRacer is 2.5"}}));
 }
 
-TEST_F(DistanceTestTest, WritesNothingWithoutAPlayerWithGizmosOffOrOutsideTheEditor) {
+TEST_F(DistanceTestTest, WritesNothingWithoutAPlayerOrWithGizmosOff) {
     engine::LogCapture log;
     player = nullptr;
     editor->Frame();

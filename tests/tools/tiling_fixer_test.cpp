@@ -96,6 +96,10 @@ struct BadIndexCase {
     std::string line;
 };
 
+void PrintTo(const BadIndexCase& c, std::ostream* out) {
+    *out << "index " << c.index;
+}
+
 class BadIndex : public TilingFixerTest, public ::testing::WithParamInterface<BadIndexCase> {};
 
 TEST_P(BadIndex, LogsOneErrorAndChangesNothing) {
@@ -115,7 +119,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadIndexCase{
             2, "TilingFixer on 'Floor': material index 2 is out of range, the renderer has 2 materials"},
         BadIndexCase{
-            -1, "TilingFixer on 'Floor': material index -1 is out of range, the renderer has 2 materials"}));
+            -1, "TilingFixer on 'Floor': material index -1 is out of range, the renderer has 2 materials"}),
+    [](const ::testing::TestParamInfo<BadIndexCase>& info) {
+        return info.param.index < 0 ? "index_minus_" + std::to_string(-info.param.index)
+                                    : "index_" + std::to_string(info.param.index);
+    });
 
 TEST_F(TilingFixerTest, WithoutARendererLogsOneErrorAndCarriesOn) {
     ASSERT_TRUE(harness.LoadSceneText(

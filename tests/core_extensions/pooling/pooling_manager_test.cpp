@@ -62,6 +62,8 @@ TEST_F(PoolingManagerTest, GetObjectByTemplateMakesOnePoolOfTenAtMostThirty) {
 TEST_F(PoolingManagerTest, EveryFormOfGetObjectPlacesTheObjectAtTheWorldPose) {
     const glm::vec3 position{4, 1, -2};
     const glm::quat rotation = engine::QuaternionFromEuler({0, 30, 0});
+    // The manager's object, where resting objects wait, stands away from the origin, turned.
+    manager->GetTransform().SetPositionAndRotation({0, 3, 7}, engine::QuaternionFromEuler({0, -90, 0}));
     const std::string key = manager->CreatePool(coin, 5, 5, false)->Id();
     struct Form {
         std::string name;
