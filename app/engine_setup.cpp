@@ -2,8 +2,11 @@
 
 #include "app/game_setup.h"
 
-#include "engine/animation/register_animation_components.h"
+#include "core_extensions/input/register_input_components.h"
+#include "core_extensions/pooling/register_pooling_components.h"
+
 #include "engine/animation/animation_system.h"
+#include "engine/animation/register_animation_components.h"
 #include "engine/core/data_directory.h"
 #include "engine/core/debug_draw.h"
 #include "engine/physics/physics_components.h"
@@ -14,6 +17,7 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/register_ui_components.h"
 #include "engine/ui/ui_event_system.h"
+#include "tools/register_level_dressing_components.h"
 
 namespace app {
 
@@ -22,7 +26,10 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterAnimationComponents(registry);
     engine::RegisterRenderComponents(registry);
     engine::RegisterUiComponents(registry);
+    CoreExtensions::RegisterPoolingComponents(registry);
+    CoreExtensions::RegisterInputComponents(registry);
     RegisterGameComponents(registry);
+    tools::RegisterLevelDressingComponents(registry);
 }
 
 void InstallSystems(engine::Runtime& runtime, const EngineSetup& setup) {

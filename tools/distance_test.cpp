@@ -9,6 +9,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "game/flow/game_manager.h"
+#include "game/racers/player.h"
 
 namespace tools {
 namespace {
@@ -29,24 +33,17 @@ bool EditorDrawsDebugShapes() {
 
 }  // namespace
 
-DistanceTest::PlayerLookup& DistanceTest::Lookup() {
-    static PlayerLookup lookup;
-    return lookup;
-}
-
-void DistanceTest::SetPlayerLookup(PlayerLookup lookup) {
-    Lookup() = std::move(lookup);
-}
-
 void DistanceTest::OnLateFrame() {
-    if (!EditorDrawsDebugShapes() || !Lookup())
+    if (!EditorDrawsDebugShapes())
         return;
-    const engine::Transform* player = Lookup()();
-    if (!engine::IsPresent(player))
+    // Looked up, not Instance(): an aid must not create a race manager in a scene that has none.
+    const game::GameManager* manager = GetScene().FindFirst<game::GameManager>();
+    if (manager == nullptr || !manager->player)
         return;
-    const float distance = glm::distance(GetTransform().Position(), player->Position());
-    engine::Log::Info("Distance Between " + GetGameObject().Name() + " and " +
-                      player->GetGameObject().Name() + " is " + FloatText(distance));
+    const engine::Transform& player = manager->player->GetTransform();
+    const float distance = glm::distance(GetTransform().Position(), player.Position());
+    engine::Log::Info("Distance Between " + GetGameObject().Name() + " and " + player.GetGameObject().Name() +
+                      " is " + FloatText(distance));
 }
 
 }  // namespace tools

@@ -27,7 +27,7 @@ void SetActive(const std::shared_ptr<PoolableObject>& obj, bool active) {
 
 ObjectPool::ObjectPool(std::string id, engine::GameObject* templateObject, int32_t minSize, int32_t maxSize,
                        bool autoShrink, float autoReleaseDelay, engine::Transform* parent) {
-    if (!engine::IsPresent(templateObject)) {
+    if ((templateObject == nullptr || !templateObject->IsAlive())) {
         engine::Log::Error("You want to create an object pool for an object that is null!!");
         return;
     }
@@ -68,7 +68,7 @@ ObjectPool::ObjectPool(std::string id, engine::GameObject* templateObject, int32
 std::shared_ptr<PoolableObject> ObjectPool::CreateNewObject(engine::GameObject* templateObject,
                                                             engine::Transform* parent,
                                                             const std::string& poolId) {
-    if (!engine::IsPresent(templateObject))
+    if ((templateObject == nullptr || !templateObject->IsAlive()))
         return nullptr;
     engine::GameObject* clone = templateObject->GetScene().GetRuntime().Clone(*templateObject, parent);
     if (clone == nullptr)

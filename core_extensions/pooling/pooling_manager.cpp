@@ -26,7 +26,7 @@ std::string PoolingManager::PoolIdOf(const engine::GameObject& templateObject) {
 
 ObjectPool* PoolingManager::CreatePool(engine::GameObject* templateObject, int32_t minSize, int32_t maxSize,
                                        bool autoShrink, float autoReleaseDelay) {
-    if (!engine::IsPresent(templateObject)) {
+    if ((templateObject == nullptr || !templateObject->IsAlive())) {
         engine::Log::Error("You want to create an object pool for an object that is null!!");
         return nullptr;
     }
@@ -53,7 +53,7 @@ void PoolingManager::Place(PoolableObject& obj, const glm::vec3& position, const
 std::shared_ptr<PoolableObject> PoolingManager::GetObject(engine::GameObject* templateObject,
                                                           const glm::vec3& position,
                                                           const glm::quat& rotation) {
-    if (!engine::IsPresent(templateObject))
+    if ((templateObject == nullptr || !templateObject->IsAlive()))
         return nullptr;
     ObjectPool* pool = FindPool(PoolIdOf(*templateObject));
     if (pool == nullptr)

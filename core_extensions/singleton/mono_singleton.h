@@ -18,9 +18,10 @@ public:
     // keeps that object across scene loads, so after a reload the next call picks up the new scene's T.
     // Needs a running engine::Runtime.
     static T* Instance() {
-        if (instance)
-            return instance.Get();
         engine::Scene& scene = engine::Runtime::Current().GetScene();
+        // The remembered T counts only in the current runtime's scene: two runtimes have a T each.
+        if (instance && &instance->GetScene() == &scene)
+            return instance.Get();
         instance.Reset(scene.FindFirst<T>());
         if (!instance) {
             engine::GameObject& created = scene.CreateObject("T");

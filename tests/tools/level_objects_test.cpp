@@ -10,12 +10,22 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/scene_file.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/register_flow_components.h"
+#include "game/racers/player.h"
+#include "game/racers/register_racers_components.h"
 #include "tools/distance_test.h"
 #include "tools/register_level_dressing_components.h"
 #include "tools/warning_straightener.h"
 
 namespace tools {
 namespace {
+
+// The race manager and the player's racer that the distance aid reads.
+void RegisterRaceComponents(engine::ComponentRegistry& registry) {
+    game::RegisterFlowComponents(registry);
+    game::RegisterRacersComponents(registry);
+}
 
 TEST(WarningStraightenerTest, KeepsTheWorldOrientationWhileThePositionFollowsTheParent) {
     engine::Harness harness;
@@ -43,20 +53,28 @@ protected:
         editor = std::make_unique<engine::Runtime>(options);
         draw = &engine::DebugDraw::Install(*editor);
         RegisterLevelDressingComponents(editor->Components());
+        RegisterRaceComponents(editor->Components());
         const auto document = nlohmann::json::parse(R"({ "objects": [
             { "name": "Sign", "position": [1, 0, 1], "components": [ { "type": "DistanceTest" } ] },
-            { "name": "PlayerRacer", "position": [4, 0, 5] } ] })");
+            { "name": "PlayerRacer", "position": [4, 0, 5], "components": [ { "type": "Player" } ] },
+            { "name": "Managers", "components": [ { "type": "GameManager" } ] } ] })");
         ASSERT_TRUE(engine::SceneFile::LoadDocument(*editor, document, "editor scene"));
         player = &editor->GetScene().Find("PlayerRacer")->GetTransform();
-        DistanceTest::SetPlayerLookup([this]() -> engine::Transform* { return player; });
+        manager = editor->GetScene().Find("Managers")->GetComponent<game::GameManager>();
+        SetPlayer(player);
     }
-    void TearDown() override { DistanceTest::SetPlayerLookup({}); }
+    // Points the race manager's player at the racer on `transform`'s object (none for null).
+    void SetPlayer(engine::Transform* transform) {
+        manager->player.Reset(transform != nullptr ? transform->GetGameObject().GetComponent<game::Player>()
+                                                   : nullptr);
+    }
 
     engine::Harness harness;  // for its data folder
     engine::RuntimeOptions options;
     std::unique_ptr<engine::Runtime> editor;
     engine::DebugDraw* draw = nullptr;
     engine::Transform* player = nullptr;
+    game::GameManager* manager = nullptr;
 };
 
 TEST_F(DistanceTestTest, LogsTheDistanceToThePlayerEveryFrameTheEditorDrawsShapes) {
@@ -71,16 +89,15 @@ TEST_F(DistanceTestTest, LogsTheDistanceToThePlayerEveryFrameTheEditorDrawsShape
 
 TEST_F(DistanceTestTest, WritesNothingWithoutAPlayerOrWithGizmosOff) {
     engine::LogCapture log;
-    player = nullptr;
+    SetPlayer(nullptr);
     editor->Frame();
-    DistanceTest::SetPlayerLookup({});
-    editor->Frame();
-    DistanceTest::SetPlayerLookup([this]() -> engine::Transform* { return player; });
-    player = &editor->GetScene().Find("PlayerRacer")->GetTransform();
+    SetPlayer(player);
     editor->GetScene().DestroyImmediate(&player->GetGameObject());
     editor->Frame();
 
-    player = &editor->GetScene().Find("Sign")->GetTransform();
+    engine::Transform* sign = &editor->GetScene().Find("Sign")->GetTransform();
+    sign->GetGameObject().AddComponent<game::Player>();
+    SetPlayer(sign);
     draw->SetGizmosEnabled(false);
     editor->Frame();
     EXPECT_TRUE(log.Lines().empty());
@@ -93,13 +110,14 @@ TEST(DistanceTestShipped, WritesNothingOutsideTheEditor) {
     engine::Harness harness;
     engine::DebugDraw::Install(harness.GetRuntime());
     RegisterLevelDressingComponents(harness.Components());
+    RegisterRaceComponents(harness.Components());
     ASSERT_TRUE(harness.LoadSceneText(R"({ "objects": [
-        { "name": "Sign", "components": [ { "type": "DistanceTest" } ] }, { "name": "PlayerRacer", "position": [0, 0, 2] } ] })"));
-    engine::Transform* player = &harness.GetScene().Find("PlayerRacer")->GetTransform();
-    DistanceTest::SetPlayerLookup([player] { return player; });
+        { "name": "Sign", "components": [ { "type": "DistanceTest" } ] },
+        { "name": "PlayerRacer", "position": [0, 0, 2], "components": [ { "type": "Player" } ] },
+        { "name": "Managers", "components": [ { "type": "GameManager" } ] } ] })"));
+    harness.Find<game::GameManager>("Managers")->player.Reset(harness.Find<game::Player>("PlayerRacer"));
     engine::LogCapture log;
     harness.Advance(2);
-    DistanceTest::SetPlayerLookup({});
     EXPECT_TRUE(log.Lines().empty());
 }
 

@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/render/render_components.h"
+#include "engine/render/register_render_components.h"
 #include "tools/register_level_dressing_components.h"
 #include "tools/tiling_fixer.h"
 
