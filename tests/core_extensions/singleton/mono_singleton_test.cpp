@@ -8,6 +8,7 @@
 #include "core_extensions/singleton/mono_singleton.h"
 #include "engine/core/harness.h"
 #include "engine/core/reflect.h"
+#include "engine/core/runtime_scope.h"
 
 namespace CoreExtensions {
 namespace {
@@ -138,6 +139,26 @@ TEST_F(MonoSingletonTest, AComponentDestroyedAloneIsNotReturned) {
     EXPECT_TRUE(next->IsAlive());
     EXPECT_EQ(next->GetGameObject().Name(), "T");
     EXPECT_EQ(holder.GetComponent<Manager>(), nullptr);
+}
+
+// A headless race beside a windowed one: each runtime's scene has its own manager, and asking in one
+// never hands out the other's.
+TEST(MonoSingletonRuntimes, EachRuntimeGetsItsOwnInstance) {
+    engine::Harness first;
+    engine::Harness second;
+    for (engine::Harness* harness : {&first, &second})
+        harness->Components().Register<Manager>();
+    ASSERT_TRUE(first.LoadSceneText(
+        R"({ "objects": [ { "name": "M", "components": [ { "type": "Manager", "value": 1 } ] } ] })"));
+    ASSERT_TRUE(second.LoadSceneText(
+        R"({ "objects": [ { "name": "M", "components": [ { "type": "Manager", "value": 2 } ] } ] })"));
+    for (int round = 0; round < 2; ++round) {
+        for (auto [harness, value] : {std::pair{&first, 1}, std::pair{&second, 2}}) {
+            engine::RuntimeScope scope(harness->GetRuntime());
+            ASSERT_NE(Manager::Instance(), nullptr);
+            EXPECT_EQ(Manager::Instance()->value, value);
+        }
+    }
 }
 
 }  // namespace
