@@ -1,27 +1,34 @@
 #include "game/watcher/looker.h"
 
-#include <cmath>
-
+#include "core_extensions/easing/easer.h"
+#include "core_extensions/extensions/list_extensions.h"
+#include "core_extensions/extensions/transform_extensions.h"
+#include "engine/core/debug_draw.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "engine/physics/physics_world.h"
 #include "engine/tween/tween_system.h"
 #include "game/flow/game_manager.h"
 #include "game/presentation/ui_manager.h"
 #include "game/racers/ai.h"
 #include "game/racers/player.h"
+#include "game/watcher/detail/ray_fan.h"
 
 namespace game {
 namespace {
 
-// The normalised linear blend of two rotations along the shorter way.
-glm::quat Nlerp(const glm::quat& from, glm::quat to, float t) {
-    if (glm::dot(from, to) < 0.0f)
-        to = -to;
-    return glm::normalize(from * (1.0f - t) + to * t);
-}
+using CoreExtensions::TransformExtensions;
+
+// The turns are absolute: level templates place the watcher so that yaw 180 faces the track.
+constexpr float kFacingYaw = 180.0f;
+// The eyes' yaw per unit of the look-around parameter (degrees).
+constexpr float kYawPerLookValue = 90.0f;
+// Share of the remaining way the eyes catch up with the body on each update of the turn back.
+constexpr float kRayPointCatchUp = 0.1f;
+constexpr float kSadIdleFade = 0.1f;
 
 }  // namespace
 
@@ -39,12 +46,17 @@ Looker::Looker() {
 void Looker::Reflect(engine::FieldVisitor& visitor) {
     visitor.Field("animator", animator);
     visitor.Field("turnFrontAnimationName", turnFrontAnimationName);
+    visitor.Field("turnBackAnimationName", turnBackAnimationName);
     visitor.Field("lookAroundAnimationName", lookAroundAnimationName);
     visitor.Field("lookAroundProperty", lookAroundProperty);
     visitor.Field("animationFadeDuration", animationFadeDuration);
     visitor.Field("turnDuration", turnDuration);
     visitor.Field("turnEase", turnEase);
+    visitor.Field("lookSetChangeDelay", lookSetChangeDelay);
+    visitor.Field("lookAroundSets", lookAroundSets);
     visitor.Field("checkSequenceFrequency", checkSequenceFrequency);
+    visitor.Field("checkQueryFrequency", checkQueryFrequency);
+    visitor.Field("fieldOfView", fieldOfView);
     visitor.Field("rayPoint", rayPoint);
     visitor.Field("rayCount", rayCount);
     visitor.Field("rayAngle", rayAngle);
@@ -52,7 +64,11 @@ void Looker::Reflect(engine::FieldVisitor& visitor) {
     visitor.Field("maxRayDistance", maxRayDistance);
     visitor.Field("detectionEffectTolerance", detectionEffectTolerance);
     visitor.Field("warningText", warningText);
-    visitor.Field("lookHoldDuration", lookHoldDuration);
+}
+
+void Looker::OnStart() {
+    if (fieldOfView)
+        fieldOfView->SetData(rayAngle, maxRayDistance);
 }
 
 void Looker::StartPatrol() {
@@ -61,11 +77,13 @@ void Looker::StartPatrol() {
 }
 
 void Looker::StopPatrol() {
+    if (fieldOfView)
+        TransformExtensions::Hide(*fieldOfView);
     // The body stays at whatever rotation it had reached.
     engine::KillTweensOf(GetTransform());
     StopAllRoutines();
     if (animator)
-        animator->CrossFade("SadIdle", 0.1f);
+        animator->CrossFade("SadIdle", kSadIdleFade);
 }
 
 engine::Routine Looker::BehaviorRoutine() {
@@ -80,43 +98,80 @@ engine::Routine Looker::CheckAnimationRoutine() {
     if (animator)
         animator->CrossFade(turnFrontAnimationName, animationFadeDuration);
     if (warningText)
-        warningText->SetActive(true);
-    co_await engine::TweenRotation(GetTransform(), engine::QuaternionFromEuler({0.0f, 180.0f, 0.0f}),
+        TransformExtensions::Show(*warningText);
+    co_await engine::TweenRotation(GetTransform(), engine::QuaternionFromEuler({0.0f, kFacingYaw, 0.0f}),
                                    turnDuration)
         .SetEase(turnEase)
         .WaitForCompletion();
 
     StartRoutine("CharacterCheckRoutine");
-    if (animator) {
+    float lookValue = 0.0f;
+    if (animator)
         animator->Play(lookAroundAnimationName);
-        animator->SetFloat(lookAroundProperty, 0.0f);
-    }
-    co_await engine::Wait::Seconds(lookHoldDuration);
+    SetLookValue(lookValue);
 
-    // Detection stays on through the turn back; the eyes follow the body a little behind it.
+    CoreExtensions::Easer easer;
+    // With no pack to draw from, the look goes on without look-around: detection still ends with the turn
+    // back and the cycle carries on.
+    const LookSetPack lookAroundSet = CoreExtensions::ListExtensions::GetRandom(lookAroundSets);
+    for (size_t i = 0; i < lookAroundSet.lookSets.size(); ++i) {
+        const LookSet& set = lookAroundSet.lookSets[i];
+        easer.Reset();
+        easer.SetDuration(set.blendDuration);
+        easer.SetEaseType(set.blendEase);
+        easer.Init();
+
+        const float start = LookValue(lookValue);
+        const float end = set.blendValue;
+        const float rayDistanceStartValue = fieldOfView ? fieldOfView->rayAngle : rayAngle;
+        const float rayDistanceEndValue = set.rayAngle;
+        // A pose too short for one frame writes no step in between: only the parameter jumps to its end.
+        while (easer.Update(engine::Time::DeltaTime())) {
+            const float eased = easer.InterpolatedValue();
+            // Clamped, so overshooting curves never carry the gaze past either pose.
+            lookValue = engine::ClampedLerp(start, end, eased);
+            if (rayPoint)
+                rayPoint->SetLocalEulerAngles({0.0f, lookValue * kYawPerLookValue, 0.0f});
+            SetLookValue(lookValue);
+            if (fieldOfView) {
+                fieldOfView->SetData(engine::ClampedLerp(rayDistanceStartValue, rayDistanceEndValue, eased),
+                                     maxRayDistance);
+            }
+            co_await engine::Wait::NextFrame();
+        }
+        lookValue = end;
+        SetLookValue(lookValue);
+        co_await engine::Wait::Seconds(lookSetChangeDelay);
+        co_await engine::Wait::NextFrame();
+    }
+
+    // The cone widens back to rest on its own; the look does not wait for it, and stopping the patrol
+    // does not cut it short (it belongs to this component, not to the body's transform).
+    if (fieldOfView) {
+        engine::TweenFloat(*this, fieldOfView->rayAngle, rayAngle, turnDuration,
+                           [this](float value) { UpdateFieldOfViewDistance(value); });
+    }
     co_await engine::TweenRotation(GetTransform(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f), turnDuration)
         .SetEase(turnEase)
         .OnUpdate([this] { TurnRayPoint(GetTransform().Rotation()); })
         .WaitForCompletion();
     if (warningText)
-        warningText->SetActive(false);
+        TransformExtensions::Hide(*warningText);
     StopRoutine("CharacterCheckRoutine");
 }
 
 engine::Routine Looker::CharacterCheckRoutine() {
     while (true) {
         engine::PhysicsWorld* world = GetRuntime().GetSystem<engine::PhysicsWorld>();
+        // rayCount and rayAngle are read again for every ray: a designer may tune them mid-look.
         for (int32_t i = 0; i < rayCount && world != nullptr && rayPoint; ++i) {
-            // One ray alone looks straight ahead rather than dividing by zero.
-            const float fraction =
-                rayCount > 1 ? static_cast<float>(i) / static_cast<float>(rayCount - 1) : 0.5f;
-            const float angle = fraction * rayAngle * 2.0f - rayAngle;
-            const glm::quat heading = engine::QuaternionFromEuler({0.0f, rayPoint->EulerAngles().y, 0.0f});
-            const glm::quat fan = glm::angleAxis(glm::radians(angle), GetTransform().Up());
-            const glm::vec3 direction = heading * fan * engine::kForward;
+            const glm::vec3 direction = detail::FanDirection(rayPoint->EulerAngles().y, GetTransform().Up(),
+                                                             detail::FanAngle(i, rayCount, rayAngle));
+            const glm::vec3 origin = rayPoint->Position();
             engine::RaycastHit hit;
-            if (world->Raycast(rayPoint->Position(), direction, maxRayDistance, rayMask, hit))
+            if (world->Raycast(origin, direction, maxRayDistance, rayMask, hit))
                 ExecuteHitResult(hit);
+            engine::DebugDraw::Ray(origin, direction, engine::kDebugYellow);
         }
         co_await engine::Wait::NextPhysicsStep();
     }
@@ -136,9 +191,23 @@ void Looker::ExecuteHitResult(const engine::RaycastHit& hit) {
         racer->TurnIntoStone(detectionEffectTolerance);
 }
 
+void Looker::UpdateFieldOfViewDistance(float value) {
+    if (fieldOfView)
+        fieldOfView->SetData(value, maxRayDistance);
+}
+
 void Looker::TurnRayPoint(const glm::quat& rotation) {
     if (rayPoint)
-        rayPoint->SetRotation(Nlerp(rayPoint->Rotation(), rotation, 0.1f));
+        rayPoint->SetRotation(engine::NormalizedLerp(rayPoint->Rotation(), rotation, kRayPointCatchUp));
+}
+
+float Looker::LookValue(float fallback) const {
+    return animator ? animator->GetFloat(lookAroundProperty) : fallback;
+}
+
+void Looker::SetLookValue(float value) {
+    if (animator)
+        animator->SetFloat(lookAroundProperty, value);
 }
 
 }  // namespace game

@@ -1,15 +1,19 @@
 #pragma once
-// The watcher at the far end of a level, in its first, plain form: while a race runs it waits a random
-// time with its back to the racers, turns to face them, holds its gaze for lookHoldDuration while it casts
-// a fan of rays every physics step, and turns its back again. A racer struck by a ray while it moves is
-// told to turn to stone (BaseCharacter::TurnIntoStone with detectionEffectTolerance). The look-around
-// poses and the vision cone take the place of the plain hold later.
+// The watcher at the far end of a level. While a race runs it waits a random time with its back to the
+// racers, turns to face them, sweeps its gaze through one randomly chosen sequence of poses, and turns its
+// back again. From the end of the turn to the front until the end of the turn back it casts a fan of rays
+// every physics step; a racer struck while it moves is told to turn to stone (TurnIntoStone with
+// detectionEffectTolerance). It shapes its vision cone to follow the gaze and shows a warning for the
+// whole look.
 //
-// Call-order rules: detection runs from the end of the turn to face the racers until the end of the turn
-// back. StopPatrol ends everything at once and leaves the body at whatever rotation it had reached.
+// Call-order rules: StartPatrol and StopPatrol come from the race manager; everything else happens in
+// the watcher's own routines. StopPatrol ends everything at once: the body stays at whatever rotation it
+// had reached, the warning stays as it was, the cone is hidden, and a cone-angle tween already under way
+// still runs to its end.
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core_extensions/ranges/float_range.h"
 #include "engine/animation/animator.h"
@@ -19,6 +23,8 @@
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/tween/tween_ease.h"
+#include "game/watcher/field_of_view.h"
+#include "game/watcher/look_set_pack.h"
 
 namespace game {
 
@@ -29,36 +35,47 @@ public:
     engine::Handle<engine::Animator> animator;
     // State cross-faded to when the watcher turns to face the racers.
     std::string turnFrontAnimationName = "TurnFront";
-    // State played while the watcher faces the racers, and the float parameter that blends its gaze.
+    // Kept with the configuration; the turn back is a rotation only.
+    std::string turnBackAnimationName = "TurnBack";
+    // State played while the watcher looks around, and the float parameter that blends its gaze.
     std::string lookAroundAnimationName = "LookAround";
     std::string lookAroundProperty = "LookValue";
-    // Transition length of that cross-fade, as a fraction of the current state's length.
+    // Transition length of the fade to turnFrontAnimationName, as a fraction of the current state's length.
     float animationFadeDuration = 0.1f;
-    // Duration of each body turn (s) and its curve.
+    // Duration of each body turn, and of the cone's return to its resting angle (s).
     float turnDuration = 0.1f;
     engine::TweenEase turnEase = engine::TweenEase::InOutSine;
+    // Hold after each pose (s).
+    float lookSetChangeDelay = 0.1f;
+    // One of these sequences is drawn for each look.
+    std::vector<LookSetPack> lookAroundSets;
     // Range of the random wait between two looks (s).
     CoreExtensions::FloatRange checkSequenceFrequency;
-    // Origin and heading of the detection rays (the watcher's eyes).
+    // Kept with the configuration; nothing reads it.
+    CoreExtensions::FloatRange checkQueryFrequency;
+    // The vision cone this watcher drives.
+    engine::Handle<FieldOfView> fieldOfView;
+    // Origin and heading of the detection rays (the watcher's eyes); the look-around drives its local yaw.
     engine::Handle<engine::Transform> rayPoint;
-    // Rays per physics step; 0 or at least 2.
+    // Detection rays per physics step.
     int32_t rayCount = 10;
-    // Half-angle of the detection fan (degrees).
+    // Half-angle of the detection fan, and the cone's resting half-angle (degrees).
     float rayAngle = 60.0f;
-    // Layers the rays can hit; must include the racers'.
+    // Layers the detection rays can hit; must include the racers'. Obstacles on it shield what is behind.
     engine::LayerMask rayMask;
-    // Length of the rays (world units).
+    // Length of the detection rays and of the cone's rays (world units).
     float maxRayDistance = 100.0f;
     // Grace time handed to a racer that is caught moving (s).
     float detectionEffectTolerance = 0.3f;
     // Shown for the duration of each look.
     engine::Handle<engine::GameObject> warningText;
-    // How long the watcher keeps facing the racers between its two turns (s).
-    float lookHoldDuration = 1.5f;
 
     Looker();
 
     void Reflect(engine::FieldVisitor& visitor) override;
+
+    // Hands the resting shape to the cone.
+    void OnStart() override;
 
     // Starts the patrol cycle when the watcher's object is active in the hierarchy; otherwise nothing.
     void StartPatrol();
@@ -73,8 +90,13 @@ private:
     engine::Routine CheckAnimationRoutine();
     engine::Routine CharacterCheckRoutine();
     void ExecuteHitResult(const engine::RaycastHit& hit);
-    // Eases the ray point a tenth of the remaining way towards `rotation`.
+    // The cone-angle tween's callback (degrees).
+    void UpdateFieldOfViewDistance(float value);
+    // Eases the eyes a tenth of the remaining way towards `rotation`.
     void TurnRayPoint(const glm::quat& rotation);
+    // The look-around parameter; without an animator the gaze blends from `fallback`.
+    float LookValue(float fallback) const;
+    void SetLookValue(float value);
 };
 
 }  // namespace game

@@ -7,7 +7,7 @@ class ComponentRegistry;
 
 namespace game {
 
-// Looker.
+// Looker and FieldOfView.
 void RegisterWatcherComponents(engine::ComponentRegistry& registry);
 
 }  // namespace game

@@ -1,0 +1,73 @@
+#include "game/watcher/field_of_view.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/reflect.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/bounds.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_filter.h"
+#include "game/watcher/detail/ray_fan.h"
+
+namespace game {
+namespace {
+
+// Big enough that no camera of a level ever culls the cone, whatever its rays reach.
+constexpr float kNeverCulledSize = 1000.0f;
+
+}  // namespace
+
+void FieldOfView::Reflect(engine::FieldVisitor& visitor) {
+    visitor.Field("rayMask", rayMask);
+    visitor.Field("rayPoint", rayPoint);
+    visitor.Field("fovConePositionOffset", fovConePositionOffset);
+    visitor.Field("rayCountMultiplier", rayCountMultiplier);
+    visitor.Field("rayAngle", rayAngle);
+    visitor.Field("maxRayDistance", maxRayDistance);
+    visitor.Field("rayCount", rayCount);
+}
+
+void FieldOfView::SetData(float sourceRayAngle, float sourceMaxRayDistance) {
+    rayAngle = sourceRayAngle;
+    maxRayDistance = sourceMaxRayDistance;
+    rayCount = static_cast<int32_t>(static_cast<float>(rayCountMultiplier) * sourceRayAngle);
+}
+
+void FieldOfView::OnCreate() {
+    // Out from under the watcher, which turns, yet still inside the level, which owns it.
+    engine::Transform& transform = GetTransform();
+    if (engine::Transform* parent = transform.Parent())
+        transform.SetParent(parent->Parent(), true);
+    transform.SetPositionAndRotation(glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+}
+
+void FieldOfView::OnPhysicsStep() {
+    if (!mesh)
+        mesh = std::make_shared<engine::Mesh>("VisionCone");
+    if (auto* filter = GetGameObject().GetComponent<engine::MeshFilter>(); filter != nullptr) {
+        if (filter->SharedMesh() != mesh)
+            filter->SetSharedMesh(mesh);
+    }
+    if (!rayPoint) {
+        mesh->Clear();
+        return;
+    }
+    const glm::vec3 origin = rayPoint->Position();
+    const float yaw = rayPoint->EulerAngles().y;
+    const glm::vec3 up = GetTransform().Up();
+    engine::PhysicsWorld* world = GetRuntime().GetSystem<engine::PhysicsWorld>();
+    rim.clear();
+    for (int32_t i = 0; i < rayCount; ++i) {
+        const glm::vec3 direction = detail::FanDirection(yaw, up, detail::FanAngle(i, rayCount, rayAngle));
+        glm::vec3 end = origin + direction * maxRayDistance;
+        engine::RaycastHit hit;
+        if (world != nullptr && world->Raycast(origin, direction, maxRayDistance, rayMask, hit))
+            end = hit.point;
+        rim.push_back(end + fovConePositionOffset);
+    }
+    // The apex first, then ray k at index k + 1, triangles (0, k, k + 1) in ray order.
+    engine::MeshBuilder::Fan(*mesh, origin + fovConePositionOffset, rim);
+    mesh->SetBounds({origin, glm::vec3(kNeverCulledSize)});
+}
+
+}  // namespace game
