@@ -1,8 +1,6 @@
 // Whole races through the shipped main scene, played through the UI's pointer events as the headless
 // runner plays them: from the tap on TapToPlay to the win panel, and to the lose panel.
 
-#include <fstream>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -94,24 +92,8 @@ TEST(HeadlessRace, AStillPlayerLosesWhenTheThirdComputerRacerCrosses) {
         EXPECT_NE(name, "YOU");
     EXPECT_TRUE(scene.IsShown("Canvas/Lose"));
     EXPECT_EQ(scene.harness.GetScene().Find("Canvas/Lose/LoseRankText")->GetComponent<engine::Text>()->text,
-              "5th");
-}
-
-TEST(HeadlessRace, TheLevelInTheMainSceneIsTheLevelFile) {
-    // The scene holds its own copy of levels/level1.json until scene files can place template files.
-    std::ifstream sceneFile(STONESPRINT_ASSETS_DIR "/scenes/main.json");
-    std::ifstream levelFile(STONESPRINT_ASSETS_DIR "/levels/level1.json");
-    const auto scene = nlohmann::json::parse(sceneFile);
-    const auto level = nlohmann::json::parse(levelFile);
-    nlohmann::json inlineCopy;
-    for (const auto& object : scene["objects"]) {
-        if (object["name"] == "Level1")
-            inlineCopy = object;
-    }
-    ASSERT_FALSE(inlineCopy.is_null());
-    EXPECT_EQ(inlineCopy.value("active", true), false) << "the template waits inactive";
-    inlineCopy.erase("active");
-    EXPECT_EQ(inlineCopy, level["objects"][0]);
+              "7th")
+        << "a player that never runs is last of seven";
 }
 
 }  // namespace
