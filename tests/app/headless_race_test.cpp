@@ -32,7 +32,7 @@ public:
     }
     bool IsShown(const std::string& path) { return harness.GetScene().Find(path)->ActiveInHierarchy(); }
     // Plays until the race is decided; the frames it took, or -1 after a minute of game time.
-    int PlayToTheEnd(app::BotStyle style) {
+    int PlayToTheEnd(app::BotKind style) {
         app::RaceBot bot(harness.GetRuntime(), style);
         for (int frame = 0; frame < 60 * 60; ++frame) {
             harness.Advance();
@@ -65,7 +65,7 @@ TEST(HeadlessRace, TheMainSceneLoadsAndRunsWithoutAnErrorLine) {
 TEST(HeadlessRace, TheBotRunsFromTheTapToAWin) {
     MainScene scene(1);
     ASSERT_TRUE(scene.Load());
-    const int frames = scene.PlayToTheEnd(app::BotStyle::Runner);
+    const int frames = scene.PlayToTheEnd(app::BotKind::Reckless);
     ASSERT_GT(frames, 0);
     ASSERT_EQ(scene.Events().size(), 2u);
     EXPECT_EQ(scene.Events()[0].kind, AnalyticsEventKind::LevelStarted);
@@ -84,7 +84,7 @@ TEST(HeadlessRace, TheBotRunsFromTheTapToAWin) {
 TEST(HeadlessRace, AStillPlayerLosesWhenTheThirdComputerRacerCrosses) {
     MainScene scene(1);
     ASSERT_TRUE(scene.Load());
-    ASSERT_GT(scene.PlayToTheEnd(app::BotStyle::Still), 0);
+    ASSERT_GT(scene.PlayToTheEnd(app::BotKind::Idle), 0);
     EXPECT_FALSE(scene.Events()[1].isCompleted);
     const auto finishers = scene.Finishers();
     EXPECT_EQ(finishers.size(), 3u);
