@@ -62,7 +62,7 @@ TEST(HeadlessRace, TheMainSceneLoadsAndRunsWithoutAnErrorLine) {
     EXPECT_TRUE(scene.Events().empty()) << "the race waits for the tap";
 }
 
-TEST(HeadlessRace, TheBotRunsFromTheTapToAWin) {
+TEST(HeadlessRace, WithThisSeedTheRecklessBotRunsFromTheTapToAWin) {
     MainScene scene(1);
     ASSERT_TRUE(scene.Load());
     const int frames = scene.PlayToTheEnd(app::BotKind::Reckless);
@@ -81,7 +81,7 @@ TEST(HeadlessRace, TheBotRunsFromTheTapToAWin) {
     EXPECT_TRUE(place == "1st" || place == "2nd" || place == "3rd") << place;
 }
 
-TEST(HeadlessRace, AStillPlayerLosesWhenTheThirdComputerRacerCrosses) {
+TEST(HeadlessRace, TheIdleBotLosesWhenTheThirdComputerRacerCrosses) {
     MainScene scene(1);
     ASSERT_TRUE(scene.Load());
     ASSERT_GT(scene.PlayToTheEnd(app::BotKind::Idle), 0);
