@@ -28,6 +28,12 @@ public:
 
     // After a frame: the analytics events of the frame and the player's look. A decided race is returned.
     std::optional<RaceResult> AfterFrame(const std::vector<engine::AnalyticsEvent>& events) {
+        if (isRestarting) {
+            // The frame before the reload still ran the abandoned race; nothing of it counts.
+            seenEvents = events.size();
+            isRestarting = false;
+            return std::nullopt;
+        }
         CountStone();
         std::optional<RaceResult> decided;
         for (; seenEvents < events.size(); ++seenEvents) {
@@ -44,8 +50,10 @@ public:
             decided = Result(false, ParseLevel(game::GameManager::LevelIdentifier()));
             decided->isUndecided = true;
             decided->didNotStart = !hasStarted;
-            // The game is started afresh, as a player would close and reopen it.
+            // The game is started afresh, as a player would close and reopen it, at the end of the next
+            // frame.
             runtime.RequestSceneReload();
+            isRestarting = true;
         }
         if (decided) {
             hasStarted = false;
@@ -105,6 +113,7 @@ private:
     double waitingSince = 0.0;
     int32_t turnedToStone = 0;
     bool wasStone = false;
+    bool isRestarting = false;
 };
 
 }  // namespace
