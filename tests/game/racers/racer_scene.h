@@ -138,8 +138,9 @@ protected:
         ASSERT_TRUE(harness.LoadSceneText(scene.dump())) << ::testing::PrintToString(log.Errors());
     }
 
-    // A racer object: a capsule, a trigger sphere (named exactly by triggerCollider), a body that ignores gravity and does not tip over, the shipped racer controller, and the
-    // racer component of `type` with `fields`.
+    // A racer object: a capsule, a trigger sphere (named exactly by triggerCollider), a body that ignores
+    // gravity and does not tip over, the shipped racer controller, and the racer component of `type` with
+    // `fields`.
     static nlohmann::json Racer(const std::string& name, const std::string& tag, const std::string& type,
                                 glm::vec3 position, const nlohmann::json& fields = nlohmann::json::object(),
                                 float yaw = 0.0f) {
