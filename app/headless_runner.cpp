@@ -1,87 +1,159 @@
 #include "app/headless_runner.h"
 
+#include <charconv>
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "app/engine_setup.h"
 #include "app/race_recorder.h"
-#include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "engine/core/settings_store.h"
 #include "engine/core/time.h"
 #include "engine/platform/file_analytics_sdk.h"
 #include "engine/platform/platform_services.h"
 #include "game/flow/game_manager.h"
-#include "game/presentation/ranking_board.h"
-#include "game/racers/base_character.h"
+#include "game/flow/level_manager.h"
 #include "game/racers/player.h"
 
 namespace app {
 
 namespace {
 
-// One line for a decided race: "Race 1 (level 1): finishers Emma, YOU, Anya; won, 2nd, after 845 frames".
-std::string DescribeRace(int32_t number, const engine::AnalyticsEvent& finished, int64_t frames) {
-    const game::GameManager* manager = game::GameManager::Instance();
-    std::string finishers;
-    for (const auto& character : manager->finishedCharacters) {
-        if (!character)
-            continue;
-        finishers += (finishers.empty() ? "" : ", ") + character->CharacterName();
+// Follows the race now on screen: when it began and ended, and how often the player turned to stone.
+class RaceWatch {
+public:
+    RaceWatch(engine::Runtime& runtime, const HeadlessRun& run) : runtime(runtime), run(run) {}
+
+    // After a frame: the analytics events of the frame and the player's look. A decided race is returned.
+    std::optional<RaceResult> AfterFrame(const std::vector<engine::AnalyticsEvent>& events) {
+        if (isRestarting) {
+            // The frame before the reload still ran the abandoned race; nothing of it counts.
+            seenEvents = events.size();
+            isRestarting = false;
+            return std::nullopt;
+        }
+        CountStone();
+        std::optional<RaceResult> decided;
+        for (; seenEvents < events.size(); ++seenEvents) {
+            const engine::AnalyticsEvent& event = events[seenEvents];
+            if (event.kind == engine::AnalyticsEventKind::LevelStarted) {
+                hasStarted = true;
+                startedAt = engine::Time::GameTime();
+                turnedToStone = 0;
+                continue;
+            }
+            decided = Result(event.isCompleted, ParseLevel(event.level));
+        }
+        if (!decided && engine::Time::GameTime() - waitingSince >= run.raceTimeLimit) {
+            decided = Result(false, ParseLevel(game::GameManager::LevelIdentifier()));
+            decided->isUndecided = true;
+            decided->didNotStart = !hasStarted;
+            // The game is started afresh, as a player would close and reopen it, at the end of the next
+            // frame.
+            runtime.RequestSceneReload();
+            isRestarting = true;
+        }
+        if (decided) {
+            hasStarted = false;
+            waitingSince = engine::Time::GameTime();
+        }
+        return decided;
     }
-    int32_t place = 0;
-    for (size_t i = 0; i < manager->levelCharacters.size(); ++i) {
-        if (manager->player && manager->levelCharacters[i].Get() == manager->player.Get())
-            place = static_cast<int32_t>(i) + 1;
+
+private:
+    game::Player* ThePlayer() const {
+        const auto* manager = runtime.GetScene().FindFirst<game::GameManager>();
+        return manager != nullptr ? manager->player.Get() : nullptr;
     }
-    return "Race " + std::to_string(number) + " (level " + finished.level + "): finishers " + finishers +
-           "; " + (finished.isCompleted ? "won" : "lost") + ", " + game::RankingBoard::OrderText(place) +
-           ", after " + std::to_string(frames) + " frames";
-}
+
+    void CountStone() {
+        const game::Player* player = ThePlayer();
+        const bool isStone = player != nullptr && player->HasTurnedToStone();
+        if (hasStarted && isStone && !wasStone)
+            ++turnedToStone;
+        wasStone = isStone;
+    }
+
+    // The player's place in the last ranking refresh, 1-based; 0 without a player.
+    int32_t Place() const {
+        const auto* manager = runtime.GetScene().FindFirst<game::GameManager>();
+        if (manager == nullptr || !manager->player)
+            return 0;
+        for (size_t i = 0; i < manager->levelCharacters.size(); ++i) {
+            if (manager->levelCharacters[i].Get() == manager->player.Get())
+                return static_cast<int32_t>(i) + 1;
+        }
+        return 0;
+    }
+
+    static int64_t ParseLevel(const std::string& text) {
+        int64_t level = 0;
+        std::from_chars(text.data(), text.data() + text.size(), level);
+        return level;
+    }
+    RaceResult Result(bool isWon, int64_t level) const {
+        RaceResult result;
+        result.level = level;
+        result.bot = run.bot;
+        result.isWon = isWon;
+        result.place = Place();
+        result.raceSeconds = hasStarted ? engine::Time::GameTime() - startedAt : 0.0;
+        result.turnedToStone = turnedToStone;
+        return result;
+    }
+
+    engine::Runtime& runtime;
+    const HeadlessRun& run;
+    size_t seenEvents = 0;
+    bool hasStarted = false;
+    double startedAt = 0.0;
+    // The time limit counts from the end of the previous race (or the start of the run).
+    double waitingSince = 0.0;
+    int32_t turnedToStone = 0;
+    bool wasStone = false;
+    bool isRestarting = false;
+};
 
 }  // namespace
 
-int RunHeadless(const HeadlessRun& run) {
+std::optional<RunSummary> RunHeadless(const HeadlessRun& run,
+                                      const std::function<void(const RaceResult&)>& onRace) {
+    const auto wallStart = std::chrono::steady_clock::now();
     engine::RuntimeOptions options;
     options.assetsDirectory = run.assetsDirectory;
     options.dataDirectory = run.dataDirectory;
     options.seed = run.seed;
     engine::Runtime runtime(options);
     RegisterAllComponents(runtime.Components());
-    InstallSystems(runtime);
-    auto& recorder = runtime.GetSystem<engine::PlatformServices>()->UseAnalytics<RaceRecorder>(
-        std::make_unique<engine::FileAnalyticsSdk>(run.dataDirectory));
+    InstallSystems(runtime, {.writesAnalyticsFile = false});
+    std::unique_ptr<engine::AnalyticsSdk> file;
+    if (run.writesAnalyticsFile)
+        file = std::make_unique<engine::FileAnalyticsSdk>(run.dataDirectory);
+    auto& recorder =
+        runtime.GetSystem<engine::PlatformServices>()->UseAnalytics<RaceRecorder>(std::move(file));
+    if (run.startLevel)
+        runtime.Settings().SetInt(game::LevelManager::PrefsLevelKey, *run.startLevel);
     if (!runtime.LoadScene(run.scene))
-        return 1;
+        return std::nullopt;
 
-    RaceBot bot(runtime, run.player);
-    int32_t decided = 0;
-    int64_t raceStartFrame = 0;
-    size_t seenEvents = 0;
-    for (int64_t frame = 0; frame < run.frames && (run.races == 0 || decided < run.races); ++frame) {
+    RaceBot bot(runtime, run.bot);
+    RaceWatch watch(runtime, run);
+    RunSummary summary;
+    while (summary.races < run.races) {
         runtime.Frame();
-        for (; seenEvents < recorder.Events().size(); ++seenEvents) {
-            const engine::AnalyticsEvent& event = recorder.Events()[seenEvents];
-            if (event.kind == engine::AnalyticsEventKind::LevelStarted) {
-                raceStartFrame = engine::Time::FrameCount();
-            } else {
-                ++decided;
-                engine::Log::Info(DescribeRace(decided, event, engine::Time::FrameCount() - raceStartFrame));
-            }
+        if (std::optional<RaceResult> result = watch.AfterFrame(recorder.Events())) {
+            result->number = ++summary.races;
+            summary.wins += result->isWon ? 1 : 0;
+            onRace(*result);
         }
-        if (run.races > 0)
-            bot.AfterFrame(decided < run.races);
+        if (summary.races < run.races)
+            bot.AfterFrame(true);
     }
-    engine::Log::Info("Ran " + std::to_string(engine::Time::FrameCount()) + " frames (" +
-                      std::to_string(engine::Time::PhysicsStepCount()) + " physics steps, " +
-                      std::to_string(engine::Time::GameTime()) + " s of game time) of " + run.scene.string() +
-                      " with seed " + std::to_string(run.seed) + "; " +
-                      std::to_string(runtime.GetScene().LiveObjectCount()) + " objects in the scene");
-    if (decided < run.races) {
-        engine::Log::Error("Only " + std::to_string(decided) + " of " + std::to_string(run.races) +
-                           " races were decided within " + std::to_string(run.frames) + " frames");
-        return 2;
-    }
-    return 0;
+    summary.simulatedSeconds = engine::Time::GameTime();
+    summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return summary;
 }
 
 }  // namespace app

@@ -1,10 +1,13 @@
 #pragma once
-// Runs the game without a window and reports what happened: a set number of frames, or races played
-// by a bot from the tap on TapToPlay to the win or loss, each reported with its level, finishers and
-// result.
+// Plays races without a window on the real scene and level files: a bot plays each race from the tap on
+// TAP TO PLAY to the win or loss, and then on as a player would (NEXT after a win, RETRY after a loss).
+// A race not decided within the time limit counts as a loss and the game is restarted (the scene
+// reloaded, as a player would close and reopen it), so a broken level never holds the run up.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "app/race_bot.h"
 
@@ -15,15 +18,44 @@ struct HeadlessRun {
     std::filesystem::path assetsDirectory;
     std::filesystem::path dataDirectory;
     uint64_t seed = 1;
-    // The most frames to run; without races, exactly this many.
-    int64_t frames = 600;
-    // Races to play to their end; 0 runs the frames without a player.
-    int32_t races = 0;
-    BotStyle player = BotStyle::Runner;
+    // The saved level count to start from; unset: what the data folder holds.
+    std::optional<int32_t> startLevel;
+    int32_t races = 1;
+    BotKind bot = BotKind::Reckless;
+    // Game seconds a race may take, from the end of the last one, before it counts as a loss (s).
+    double raceTimeLimit = 300.0;
+    // Append the analytics events to analytics.jsonl in the data folder, as the game does.
+    bool writesAnalyticsFile = true;
 };
 
-// 0 on success; 1 when the scene could not be loaded; 2 when the frames ran out before the races were
-// decided.
-int RunHeadless(const HeadlessRun& run);
+struct RaceResult {
+    int32_t number = 0;
+    // The level number the player saw.
+    int64_t level = 0;
+    BotKind bot = BotKind::Reckless;
+    bool isWon = false;
+    // The player's 1-based place in the last ranking refresh.
+    int32_t place = 0;
+    // Game seconds from the tap on TAP TO PLAY to the decision (s).
+    double raceSeconds = 0.0;
+    int32_t turnedToStone = 0;
+    // Not decided within the time limit: counted as a loss.
+    bool isUndecided = false;
+    // The race never began: TAP TO PLAY did not show within the time limit.
+    bool didNotStart = false;
+};
+
+struct RunSummary {
+    int32_t races = 0;
+    int32_t wins = 0;
+    // Game time of the whole run, level changes and waits included (s).
+    double simulatedSeconds = 0.0;
+    double wallSeconds = 0.0;
+};
+
+// Plays `run.races` races and reports each to `onRace` as soon as it is decided. Nullopt when the scene
+// could not be loaded (after its error line).
+std::optional<RunSummary> RunHeadless(const HeadlessRun& run,
+                                      const std::function<void(const RaceResult&)>& onRace);
 
 }  // namespace app

@@ -1,47 +1,44 @@
-// Stone Sprint: parses the command line and runs the game, windowed or headless.
+// Stone Sprint: reads the command line and plays headless races on the main scene, one report line per
+// race and a summary on standard output; the game's own log goes to standard error.
 
 #include <iostream>
-#include <optional>
+#include <variant>
 
-#include <CLI/CLI.hpp>
-
+#include "app/command_line.h"
 #include "app/headless_runner.h"
+#include "app/race_report.h"
 #include "engine/core/data_directory.h"
 #include "engine/core/log.h"
 
+namespace {
+
+// Exit status when a race was not decided within the time limit.
+constexpr int kUndecidedRace = 3;
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    CLI::App cli{"Stone Sprint: run to the finish while the watcher isn't looking."};
-    bool isHeadless = false;
-    app::HeadlessRun run;
-    run.assetsDirectory = STONESPRINT_ASSETS_DIR;
-    std::string scene = "scenes/main.json";
-    std::optional<std::string> dataDirectory;
-    cli.add_flag("--headless", isHeadless, "Run without a window");
-    cli.add_option("--seed", run.seed, "Seed of the random generator (a seed replays a race)");
-    auto* frames = cli.add_option("--frames", run.frames, "Frames to run headless (with --races, at most)")
-                       ->check(CLI::PositiveNumber);
-    cli.add_option("--races", run.races, "Races for the bot to play to their end")
-        ->check(CLI::PositiveNumber);
-    std::string player = "bot";
-    cli.add_option("--player", player, "Who plays the races: bot (runs, stops while watched) or still")
-        ->check(CLI::IsMember({"bot", "still"}));
-    cli.add_option("--data-dir", dataDirectory, "Folder for settings and saves");
-    cli.add_option("--assets", run.assetsDirectory, "Assets folder")->check(CLI::ExistingDirectory);
-    cli.add_option("--scene", scene, "Scene file, relative to the assets folder");
-    CLI11_PARSE(cli, argc, argv);
+    auto parsed = app::ParseCommandLine(argc, argv, std::cout, std::cerr);
+    if (const int* status = std::get_if<int>(&parsed))
+        return *status;
+    app::CommandLine& line = std::get<app::CommandLine>(parsed);
 
-    engine::DataDirectory::Set(engine::DataDirectory::Resolve(dataDirectory));
+    // The report owns standard output; the game's lines would break a JSON reader's stream.
+    engine::Log::SetSink([](engine::LogLevel, std::string_view text) { std::cerr << text << '\n'; });
+    if (!line.isHeadless)
+        engine::Log::Info("The windowed game is not built yet, so Stone Sprint plays its races headless.");
+    engine::DataDirectory::Set(engine::DataDirectory::Resolve(line.dataDirectory));
+    app::HeadlessRun& run = line.run;
     run.dataDirectory = engine::DataDirectory::Get();
-    run.scene = run.assetsDirectory / scene;
-    run.player = player == "still" ? app::BotStyle::Still : app::BotStyle::Runner;
-    // A race takes well under a minute of game time; give each one two minutes of frames.
-    if (run.races > 0 && frames->count() == 0)
-        run.frames = int64_t{run.races} * 120 * 60;
+    run.scene = run.assetsDirectory / line.scene;
 
-    if (!isHeadless) {
-        engine::Log::Info(
-            "The windowed game is not built yet, so Stone Sprint runs its headless simulation of the scene "
-            "instead.");
-    }
-    return app::RunHeadless(run);
+    bool hasUndecided = false;
+    const auto summary = app::RunHeadless(run, [&](const app::RaceResult& race) {
+        hasUndecided = hasUndecided || race.isUndecided;
+        std::cout << app::RaceLine(race, run.raceTimeLimit, line.isJson) << std::endl;
+    });
+    if (!summary)
+        return 1;
+    std::cout << app::SummaryLine(*summary, line.isJson) << std::endl;
+    return hasUndecided ? kUndecidedRace : 0;
 }

@@ -1,106 +1,118 @@
 #include "app/race_bot.h"
 
+#include <array>
+
 #include "engine/core/runtime.h"
-#include "engine/core/scene.h"
-#include "engine/ui/button.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/joystick.h"
 #include "engine/ui/ui_event_system.h"
-#include "game/flow/game_manager.h"
-#include "game/flow/level_manager.h"
-#include "game/flow/level_object.h"
-#include "game/racers/player.h"
-#include "game/watcher/looker.h"
 
 namespace app {
 
 namespace {
 
-// Where a UI element covers the screen (pixels): its graphic's rectangle.
-std::optional<glm::vec2> Centre(const engine::GameObject& object) {
-    if (const auto* graphic = object.GetComponent<engine::Graphic>())
-        return graphic->ScreenRect().Center();
-    return std::nullopt;
-}
+// The wordings of the main scene's controls and of the stone pose's call to tap.
+constexpr std::string_view kTapToPlay = "TAP TO PLAY";
+constexpr std::string_view kNext = "NEXT";
+constexpr std::string_view kRetry = "RETRY";
+constexpr std::string_view kBreakFree = "Tap to break free!";
+// How far the finger drags the handle forward, as a fraction of the joystick's height.
+constexpr float kDragForward = 0.4f;
+// A quick finger taps about seven times a second: one tap every eight frames at 60 frames a second.
+constexpr int32_t kFramesBetweenTaps = 8;
+
+constexpr std::array<std::pair<BotKind, std::string_view>, 2> kBotNames = {
+    {{BotKind::Reckless, "reckless"}, {BotKind::Idle, "idle"}}};
 
 }  // namespace
 
-std::optional<glm::vec2> RaceBot::ButtonCentre(std::string_view operation) const {
-    for (engine::Button* button : runtime.GetScene().FindAll<engine::Button>()) {
-        if (!button->IsActiveAndEnabled() || !button->isInteractable)
-            continue;
-        for (const auto& call : button->onClick.Calls()) {
-            if (call.operation == operation)
-                return Centre(button->GetGameObject());
-        }
+std::string_view BotName(BotKind kind) {
+    for (const auto& [known, name] : kBotNames) {
+        if (known == kind)
+            return name;
+    }
+    return {};
+}
+
+std::optional<BotKind> BotFromName(std::string_view name) {
+    for (const auto& [kind, known] : kBotNames) {
+        if (known == name)
+            return kind;
     }
     return std::nullopt;
 }
 
+RaceBot::RaceBot(engine::Runtime& runtime, BotKind kind)
+    : screen(runtime), ui(runtime.GetSystem<engine::UiEventSystem>()), kind(kind) {}
+
+void RaceBot::AfterFrame(bool playsOn) {
+    if (ui == nullptr)
+        return;
+    if (!tappedLabel.empty() && !screen.FindLabel(tappedLabel))
+        tappedLabel.clear();
+    // A control on screen is what the game asks for now; the finger leaves the joystick for it.
+    if (TapLabel(kTapToPlay, true))
+        return;
+    for (std::string_view control : {kNext, kRetry}) {
+        if (TapLabel(control, playsOn))
+            return;
+    }
+    if (kind == BotKind::Reckless)
+        PlayWithTheJoystick();
+}
+
+bool RaceBot::TapLabel(std::string_view wording, bool mayTap) {
+    const std::optional<engine::UiRect> label = screen.FindLabel(wording);
+    if (!label)
+        return false;
+    Lift();
+    if (mayTap && tappedLabel != wording) {
+        Tap(label->Center());
+        tappedLabel = wording;
+    }
+    return true;
+}
+
+void RaceBot::PlayWithTheJoystick() {
+    if (screen.FindLabel(kBreakFree)) {
+        // The finger that held the joystick comes off first: every tap is a fresh press.
+        if (finger != Finger::Up) {
+            Lift();
+        } else if (++framesSinceTap >= kFramesBetweenTaps) {
+            Tap(screen.ScreenSize() * 0.5f);
+            framesSinceTap = 0;
+        }
+        return;
+    }
+    const std::optional<engine::UiRect> stick = screen.FindJoystick();
+    if (!stick) {
+        Lift();
+        return;
+    }
+    switch (finger) {
+        case Finger::Up:
+            fingerAt = stick->Center();
+            ui->PointerDown(fingerAt);
+            finger = Finger::Pressed;
+            break;
+        case Finger::Pressed:
+            fingerAt = stick->Center() + glm::vec2(0.0f, stick->Height() * kDragForward);
+            ui->PointerMove(fingerAt);
+            finger = Finger::Dragged;
+            break;
+        case Finger::Dragged:
+            break;
+    }
+}
+
 void RaceBot::Tap(glm::vec2 position) {
-    auto* ui = runtime.GetSystem<engine::UiEventSystem>();
     ui->PointerDown(position);
     ui->PointerUp(position);
 }
 
-void RaceBot::Press(glm::vec2 position) {
-    runtime.GetSystem<engine::UiEventSystem>()->PointerDown(position);
-    heldPosition = position;
-    isHolding = true;
-}
-
-void RaceBot::Release() {
-    runtime.GetSystem<engine::UiEventSystem>()->PointerUp(heldPosition);
-    isHolding = false;
-}
-
-void RaceBot::AfterFrame(bool playsOn) {
-    if (runtime.GetSystem<engine::UiEventSystem>() == nullptr)
+void RaceBot::Lift() {
+    if (finger == Finger::Up)
         return;
-    if (auto start = ButtonCentre("OnLevelStart")) {
-        if (isHolding)
-            Release();
-        Tap(*start);
-        return;
-    }
-    for (std::string_view operation : {"NextLevel", "ReplayLevel"}) {
-        if (auto next = ButtonCentre(operation)) {
-            if (isHolding)
-                Release();
-            else if (playsOn)
-                Tap(*next);
-            return;
-        }
-    }
-    if (style == BotStyle::Still)
-        return;
-
-    game::Player* player = game::GameManager::Instance()->player.Get();
-    if (player == nullptr)
-        return;
-    if (player->HasTurnedToStone()) {
-        // Lift the finger first: a tap is a fresh press.
-        if (isHolding)
-            Release();
-        else
-            Tap(runtime.GetSystem<engine::UiEventSystem>()->ScreenSize() * 0.5f);
-        return;
-    }
-    const game::LevelObject* level = game::LevelManager::Instance()->currentLevel.Get();
-    const bool isWatched = level != nullptr && level->looker && level->looker->IsDetecting();
-    if (isWatched) {
-        if (isHolding)
-            Release();
-        return;
-    }
-    engine::Joystick* joystick = player->joystick.Get();
-    if (isHolding || joystick == nullptr || !joystick->IsActiveAndEnabled())
-        return;
-    if (const auto* graphic = joystick->GetGameObject().GetComponent<engine::Graphic>()) {
-        // Pressed above the centre: the press itself deflects the stick forward.
-        const engine::UiRect rect = graphic->ScreenRect();
-        Press(rect.Center() + glm::vec2(0.0f, rect.Height() * 0.3f));
-    }
+    ui->PointerUp(fingerAt);
+    finger = Finger::Up;
 }
 
 }  // namespace app

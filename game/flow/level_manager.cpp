@@ -52,6 +52,9 @@ void LevelManager::CreateLevelList() {
 }
 
 void LevelManager::NextLevel() {
+    // A Next during a change is ignored, like a Retry: the count would rise for a level not yet shown.
+    if (IsRoutineRunning("LevelChangeRoutine"))
+        return;
     // Kept at the largest count rather than wrapping to a negative one, which would replay level 1.
     const int64_t next =
         std::min<int64_t>(int64_t{SavedLevelCount()} + 1, std::numeric_limits<int32_t>::max());

@@ -34,8 +34,10 @@ public:
     void OnStart() override;
 
     // Counts the current level as completed and reloads the scene (no fade: the reload covers it).
+    // Ignored while a level change runs.
     void NextLevel();
-    // Fades out, destroys the current clone and places a fresh one of the same template.
+    // Fades out, destroys the current clone and places a fresh one of the same template. Ignored while a
+    // level change runs.
     void ReplayLevel();
 
     // The saved number of completed levels of the running game.

@@ -1,7 +1,12 @@
 #include "game/presentation/name_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/random.h"
 #include "engine/core/reflect.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
+#include "game/racers/ai.h"
 
 namespace game {
 
@@ -48,12 +53,38 @@ void NameManager::Reflect(engine::FieldVisitor& visitor) {
     visitor.Field("FemaleNames", FemaleNames);
 }
 
+namespace {
+
+// The names the computer racers now running carry (those of the placed level; templates are inactive).
+std::vector<std::string> NamesInRace() {
+    std::vector<std::string> names;
+    if (!engine::Runtime::HasCurrent())
+        return names;
+    for (const AI* racer : engine::Runtime::Current().GetScene().FindAll<AI>())
+        names.push_back(racer->CharacterName());
+    return names;
+}
+
+// The full list again, without the names racers of this race already carry, so those come round only
+// once every other name has been given out again. When the race holds every name, the full list.
+std::vector<std::string> RefilledPool(const std::vector<std::string>& allNames) {
+    const std::vector<std::string> taken = NamesInRace();
+    std::vector<std::string> pool;
+    for (const std::string& name : allNames) {
+        if (std::find(taken.begin(), taken.end(), name) == taken.end())
+            pool.push_back(name);
+    }
+    return pool.empty() ? allNames : pool;
+}
+
+}  // namespace
+
 std::string NameManager::GetNameByGender(CoreExtensions::Gender gender) {
     const bool isMale = gender == CoreExtensions::Gender::Male;
     std::vector<std::string>& pool = isMale ? MaleNames : FemaleNames;
     // Many replays without a reload can use up a pool; names then come round again.
     if (pool.empty())
-        pool = isMale ? AllMaleNames() : AllFemaleNames();
+        pool = RefilledPool(isMale ? AllMaleNames() : AllFemaleNames());
     if (pool.empty())
         return {};
     const int32_t index = engine::Random::Range(0, static_cast<int32_t>(pool.size()));

@@ -21,7 +21,8 @@ public:
     void Reflect(engine::FieldVisitor& visitor) override;
 
     // A name of the pool for `gender` (Male, else the female pool), removed from the pool. An emptied
-    // pool is filled again with the full list first, so names then repeat rather than run out.
+    // pool is filled again from the full list first, so names then repeat rather than run out; the names
+    // the racers of the running race already carry are left out of the refill, so they come last.
     std::string GetNameByGender(CoreExtensions::Gender gender);
 
     static const std::vector<std::string>& AllMaleNames();

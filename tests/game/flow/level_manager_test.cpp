@@ -149,19 +149,51 @@ TEST(LevelSequence, ReplayAfterALostRaceFadesInDestroysTheCloneAndPlacesAFreshOn
     EXPECT_EQ(world.ThePlayer().GetTransform().Position(), glm::vec3(1.0f, 0.0f, 1.0f));
 }
 
-TEST(LevelSequence, AReplayAskedForWhileALevelChangeRunsIsIgnored) {
-    RaceWorld world;
-    ASSERT_TRUE(world.LoadAndSettle());
-    world.Levels().ReplayLevel();
-    world.harness.Advance(10);
-    world.Levels().ReplayLevel();
-    world.harness.Advance(25);
-    engine::Handle<game::LevelObject> placed = world.Current();
-    ASSERT_TRUE(placed);
-    world.harness.AdvanceSeconds(2.0f);
-    EXPECT_EQ(world.Current(), placed.Get()) << "a second change would have replaced the fresh level";
-    EXPECT_EQ(world.LiveLevelCount(), 1);
-    EXPECT_EQ(world.ShownPanels(), "TapToPlay");
+struct DuringChangeCase {
+    const char* name;
+    // A replay's change runs (else the first change after the load).
+    bool isDuringReplay;
+    // Frames into the change when the second call arrives.
+    int framesIn;
+    bool isNext;
+};
+
+TEST(LevelSequence, ANextOrReplayAskedForWhileALevelChangeRunsIsIgnored) {
+    for (const DuringChangeCase& c : {
+             DuringChangeCase{"Retry during a replay's fade-in", true, 10, false},
+             DuringChangeCase{"Retry during a replay's fade-out", true, 40, false},
+             DuringChangeCase{"Retry during the first change", false, 5, false},
+             DuringChangeCase{"Next during a replay's fade-in", true, 10, true},
+             DuringChangeCase{"Next during the first change", false, 5, true},
+             DuringChangeCase{"Next in the change's last frames", false, 32, true},
+         }) {
+        SCOPED_TRACE(c.name);
+        RaceWorld world;
+        if (c.isDuringReplay) {
+            ASSERT_TRUE(world.LoadAndSettle());
+            world.Levels().ReplayLevel();
+        } else {
+            ASSERT_TRUE(world.Load());
+        }
+        world.harness.Advance(c.framesIn);
+        ASSERT_TRUE(world.Levels().IsRoutineRunning("LevelChangeRoutine"));
+        engine::Handle<game::GameManager> manager = &world.Game();
+        if (c.isNext)
+            world.Levels().NextLevel();
+        else
+            world.Levels().ReplayLevel();
+        world.harness.Advance(1);
+        EXPECT_TRUE(manager) << "no reload";
+        EXPECT_EQ(world.Settings().GetInt("Level", 0), 0);
+        world.harness.AdvanceSeconds(1.2f);
+        ASSERT_FALSE(world.Levels().IsRoutineRunning("LevelChangeRoutine"));
+        engine::Handle<game::LevelObject> placed = world.Current();
+        ASSERT_TRUE(placed);
+        world.harness.AdvanceSeconds(1.5f);
+        EXPECT_EQ(world.Current(), placed.Get()) << "a second change would have replaced the fresh level";
+        EXPECT_EQ(world.LiveLevelCount(), 1);
+        EXPECT_EQ(world.ShownPanels(), "TapToPlay");
+    }
 }
 
 TEST(LevelSequence, NextLevelRaisesTheSavedCountByOneAndReloadsTheScene) {

@@ -60,7 +60,8 @@ inline json TextObject(const std::string& name, bool isActive = true) {
 
 inline json RacerObject(const std::string& name, const std::string& path, const std::string& tag, json racer,
                         float x, float z) {
-    racer["triggerCollider"] = path;
+    // The solid capsule comes first; the trigger volume is named exactly.
+    racer["triggerCollider"] = path + ":CapsuleCollider[1]";
     racer["crownObject"] = path + "/Crown";
     racer["body"] = path;
     racer["animator"] = path;
@@ -69,8 +70,8 @@ inline json RacerObject(const std::string& name, const std::string& path, const 
             {"layer", "Character"},
             {"position", {x, 0, z}},
             {"components",
-             {{{"type", "CapsuleCollider"}, {"isTrigger", true}, {"center", {0, 1, 0}}, {"radius", 0.6}},
-              {{"type", "CapsuleCollider"}, {"center", {0, 1, 0}}, {"radius", 0.4}},
+             {{{"type", "CapsuleCollider"}, {"center", {0, 1, 0}}, {"radius", 0.4}},
+              {{"type", "CapsuleCollider"}, {"isTrigger", true}, {"center", {0, 1, 0}}, {"radius", 0.6}},
               {{"type", "RigidBody"}, {"useGravity", false}, {"constraints", 118}},
               {{"type", "Animator"}, {"controller", "animation/racer.json"}},
               racer}},

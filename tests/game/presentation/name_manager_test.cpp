@@ -9,6 +9,7 @@
 
 #include "engine/core/harness.h"
 #include "engine/core/random.h"
+#include "tests/game/flow/race_scene.h"
 
 namespace {
 
@@ -72,6 +73,33 @@ TEST(NameManager, AnEmptiedPoolIsFilledAgainSoNamesRepeatRatherThanRunOut) {
     const std::string again = names.GetNameByGender(Gender::Male);
     EXPECT_TRUE(Contains(game::NameManager::AllMaleNames(), again));
     EXPECT_EQ(names.MaleNames.size(), 99u);
+}
+
+TEST(NameManager, ARefillLeavesTheNamesOfThisRaceForLast) {
+    // Three computer racers, genders male, female, male: they drew their names before the first frame.
+    race_test::RaceWorld world(7);
+    ASSERT_TRUE(world.LoadAndSettle());
+    game::NameManager& names = *game::NameManager::Instance();
+    std::set<std::string> inRace;
+    for (size_t i = 0; i < 3; ++i)
+        inRace.insert(world.Ai(i).CharacterName());
+    ASSERT_EQ(inRace.size(), 3u);
+
+    for (const Gender gender : {Gender::Male, Gender::Female}) {
+        SCOPED_TRACE(static_cast<int>(gender));
+        std::vector<std::string>& pool = gender == Gender::Male ? names.MaleNames : names.FemaleNames;
+        const size_t full = gender == Gender::Male ? 100u : 101u;
+        const size_t racing = gender == Gender::Male ? 2u : 1u;
+        pool.clear();
+        std::set<std::string> drawn;
+        // Two rounds through the refilled pool: the racers' names never come up while others are left.
+        for (size_t i = 0; i < 2 * (full - racing); ++i) {
+            const std::string name = names.GetNameByGender(gender);
+            EXPECT_FALSE(inRace.contains(name)) << name << " is already in this race";
+            drawn.insert(name);
+        }
+        EXPECT_EQ(drawn.size(), full - racing);
+    }
 }
 
 }  // namespace

@@ -146,6 +146,24 @@ TEST(UiManagerFade, FadesTheImageToOpaqueOrTransparentFromWhereItIsAndLeavesItAc
     EXPECT_FALSE(world.Object("Fade").ActiveSelf());
 }
 
+engine::Routine WaitForTheFade(game::UIManager& ui, const engine::Image& image, float& alphaWhenResumed) {
+    co_await ui.Fade(game::FadeType::In).WaitForCompletion();
+    alphaWhenResumed = image.color.w;
+}
+
+TEST(UiManagerFade, ARoutineWaitingOnTheFadeResumesWhenItHasCompleted) {
+    UiWorld world;
+    ASSERT_TRUE(world.Load());
+    float alphaWhenResumed = -1.0f;
+    world.Ui().StartRoutine(WaitForTheFade(world.Ui(), world.Fade(), alphaWhenResumed), "Waiter");
+    world.harness.AdvanceSeconds(0.45f);
+    EXPECT_EQ(alphaWhenResumed, -1.0f) << "still fading";
+    EXPECT_TRUE(world.Ui().IsRoutineRunning("Waiter"));
+    world.harness.AdvanceSeconds(0.1f);
+    EXPECT_FLOAT_EQ(alphaWhenResumed, 1.0f) << "resumed with the image opaque";
+    EXPECT_FALSE(world.Ui().IsRoutineRunning("Waiter"));
+}
+
 struct WinCase {
     int32_t order;
     const char* place;

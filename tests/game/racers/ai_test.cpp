@@ -111,6 +111,26 @@ TEST_F(AITest, AFreeWayAheadWithTheFinishHiddenKeepsTheHeading) {
     EXPECT_GT(PositionOf(*runner).x, 0.3f);
 }
 
+TEST_F(AITest, AHeadingKeptWhileTheFinishIsHiddenIsStillAStepOfTheUsualLength) {
+    // The first decision stores the long way to the finish, (30, 0, 30) with the offset; a wall then
+    // hides the finish (straight ahead in z) but not the racer's own way (the diagonal), so the next
+    // decision keeps that heading. Used as stored, its length of 42 would make every step 42 times long.
+    nlohmann::json wall = Wall("Wall", {-0.975f, 1, 0.8f}, {2.05f, 2, 0.2f});
+    wall["active"] = false;
+    Load({wall, Runner("Runner", {0, 0, 0},
+                       {{"rayMask", kProbeObstacles},
+                        {"directionRandomizer", {{"min", {30, 0, 0}}, {"max", {30, 0, 0}}}}})});
+    AI* runner = Find<AI>("Runner");
+    runner->OnLevelStart();
+    ASSERT_EQ(runner->LastDirection(), glm::vec3(30, 0, 30));
+    harness.GetScene().Find("Wall")->SetActive(true);
+    Steps(6);  // the second decision falls at the fifth step
+    EXPECT_EQ(runner->LastDirection(), glm::vec3(30, 0, 30)) << "the heading is kept, not re-decided";
+    const glm::vec3 from = PositionOf(*runner);
+    Steps(2);
+    EXPECT_NEAR(glm::distance((PositionOf(*runner) - from) / 2.0f, Planar({1, 0, 1}) * 0.02f), 0.0f, 1e-4f);
+}
+
 TEST_F(AITest, AnEmptyProbeMaskSeesNoObstacle) {
     Load({Wall("Wall", {0, 1, 1.5f}, {30, 2, 1}), Runner("Runner", {0, 0, 0})});
     AI* runner = Find<AI>("Runner");

@@ -138,13 +138,13 @@ protected:
         ASSERT_TRUE(harness.LoadSceneText(scene.dump())) << ::testing::PrintToString(log.Errors());
     }
 
-    // A racer object: a trigger sphere (listed first, so a reference to the object's collider names it),
-    // a capsule, a body that ignores gravity and does not tip over, the shipped racer controller, and the
-    // racer component of `type` with `fields`.
+    // A racer object: a capsule, a trigger sphere (named exactly by triggerCollider), a body that ignores
+    // gravity and does not tip over, the shipped racer controller, and the racer component of `type` with
+    // `fields`.
     static nlohmann::json Racer(const std::string& name, const std::string& tag, const std::string& type,
                                 glm::vec3 position, const nlohmann::json& fields = nlohmann::json::object(),
                                 float yaw = 0.0f) {
-        nlohmann::json racer = {{"type", type}, {"triggerCollider", name}};
+        nlohmann::json racer = {{"type", type}, {"triggerCollider", name + ":SphereCollider"}};
         if (fields.is_object())
             racer.update(fields);
         return {{"name", name},
@@ -153,8 +153,8 @@ protected:
                 {"position", {position.x, position.y, position.z}},
                 {"rotation", {0.0f, yaw, 0.0f}},
                 {"components",
-                 {{{"type", "SphereCollider"}, {"isTrigger", true}, {"center", {0, 0.9, 0}}, {"radius", 0.6}},
-                  {{"type", "CapsuleCollider"}, {"center", {0, 0.9, 0}}, {"radius", 0.35}, {"height", 1.8}},
+                 {{{"type", "CapsuleCollider"}, {"center", {0, 0.9, 0}}, {"radius", 0.35}, {"height", 1.8}},
+                  {{"type", "SphereCollider"}, {"isTrigger", true}, {"center", {0, 0.9, 0}}, {"radius", 0.6}},
                   {{"type", "RigidBody"}, {"useGravity", false}, {"constraints", 112}},
                   {{"type", "Animator"}, {"controller", "animation/racer.json"}},
                   racer}}};

@@ -1,0 +1,138 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+namespace {
+
+constexpr int32_t kMostRaces = 100000;
+
+// The whole text as a decimal number within [least, most]; no sign, spaces or other characters.
+template <class T>
+std::optional<T> WholeNumber(const std::string& text, T least, T most) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || text.front() == '-' || error != std::errc() || stop != end || value < least ||
+        value > most) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+template <class T>
+std::string RangeText(T least, T most) {
+    return "a whole number from " + std::to_string(least) + " to " + std::to_string(most);
+}
+
+class Refusal {
+public:
+    explicit Refusal(std::ostream& err) : err(err) {}
+    // One line naming the option, what it takes and what it got.
+    int Say(const std::string& option, const std::string& takes, const std::string& given) {
+        err << "stonesprint: " << option << " takes " << takes << ", not \"" << given << "\"\n";
+        return kBadCommandLine;
+    }
+
+private:
+    std::ostream& err;
+};
+
+}  // namespace
+
+std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                                                std::ostream& err) {
+    CLI::App cli{
+        "Stone Sprint: run to the finish while the watcher isn't looking.\n"
+        "Without a window yet, every run plays headless races and reports them."};
+    CommandLine line;
+    line.run.assetsDirectory = STONESPRINT_ASSETS_DIR;
+    std::string bot = "reckless";
+    std::string level;
+    std::string races = "1";
+    std::string seed = "1";
+    std::string dataDirectory;
+    std::string assets = line.run.assetsDirectory.string();
+    std::string scene = line.scene.string();
+    cli.add_flag("--headless", line.isHeadless, "Run without a window (the only way the game runs today)");
+    cli.add_option("--bot", bot,
+                   "Who plays: reckless (holds the joystick forward all race, taps out of stone) "
+                   "or idle (never touches the joystick); default reckless")
+        ->type_name("NAME");
+    cli.add_option("--level", level,
+                   "The saved level count to start from, " + RangeText<int32_t>(0, INT32_MAX) +
+                       "; default: what the data folder holds")
+        ->type_name("N");
+    cli.add_option("--races", races,
+                   "Races to play, " + RangeText<int32_t>(1, kMostRaces) +
+                       "; after a win the bot taps NEXT, after a loss RETRY; default 1")
+        ->type_name("N");
+    cli.add_option("--seed", seed,
+                   "Seed of the random generator, " + RangeText<uint64_t>(0, UINT64_MAX) +
+                       "; a seed replays a run exactly; default 1")
+        ->type_name("S");
+    cli.add_option("--data-dir", dataDirectory,
+                   "Folder for settings, saves and analytics.jsonl; default $STONESPRINT_DATA_DIR, "
+                   "else $XDG_DATA_HOME/stonesprint, else ~/.local/share/stonesprint")
+        ->type_name("DIR");
+    cli.add_flag("--json", line.isJson, "Print each race and the summary as one JSON object per line");
+    cli.add_option("--assets", assets, "Assets folder; default the one built with the game")
+        ->type_name("DIR");
+    cli.add_option("--scene", scene, "Scene file relative to the assets folder; default scenes/main.json")
+        ->type_name("FILE");
+    cli.footer(
+        "Exit status: 0 when every race was played, 1 when the scene cannot be loaded, 2 for a bad "
+        "command line, 3 when a race was not decided within 300 s of game time.");
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        out << cli.help();
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        err << "stonesprint: " << error.what() << " (see --help)\n";
+        return kBadCommandLine;
+    }
+
+    Refusal refuse(err);
+    if (auto kind = BotFromName(bot))
+        line.run.bot = *kind;
+    else
+        return refuse.Say("--bot", "reckless or idle", bot);
+    if (cli.count("--level") > 0) {
+        line.run.startLevel = WholeNumber<int32_t>(level, 0, INT32_MAX);
+        if (!line.run.startLevel)
+            return refuse.Say("--level", RangeText<int32_t>(0, INT32_MAX), level);
+    }
+    if (auto count = WholeNumber<int32_t>(races, 1, kMostRaces))
+        line.run.races = *count;
+    else
+        return refuse.Say("--races", RangeText<int32_t>(1, kMostRaces), races);
+    if (auto value = WholeNumber<uint64_t>(seed, 0, UINT64_MAX))
+        line.run.seed = *value;
+    else
+        return refuse.Say("--seed", RangeText<uint64_t>(0, UINT64_MAX), seed);
+    if (cli.count("--data-dir") > 0) {
+        if (dataDirectory.empty())
+            return refuse.Say("--data-dir", "a folder", dataDirectory);
+        line.dataDirectory = dataDirectory;
+    }
+    std::error_code error;
+    if (!std::filesystem::is_directory(assets, error))
+        return refuse.Say("--assets", "an existing folder", assets);
+    line.run.assetsDirectory = assets;
+    if (scene.empty())
+        return refuse.Say("--scene", "a scene file", scene);
+    line.scene = scene;
+    return line;
+}
+
+}  // namespace app

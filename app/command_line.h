@@ -1,0 +1,34 @@
+#pragma once
+// The command line of stonesprint: the headless runner's options, each value checked exactly (a whole
+// number in its range, a known bot, an existing folder), so a typo is refused rather than run.
+
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <variant>
+
+#include "app/headless_runner.h"
+
+namespace app {
+
+struct CommandLine {
+    bool isHeadless = false;
+    // Report lines as JSON objects.
+    bool isJson = false;
+    // The folder given by --data-dir; unset: the platform's default.
+    std::optional<std::filesystem::path> dataDirectory;
+    // The scene relative to the assets folder.
+    std::filesystem::path scene = "scenes/main.json";
+    // Everything of the run but the data folder and the scene's full path, which the caller resolves.
+    HeadlessRun run;
+};
+
+// Exit status after a refused command line.
+inline constexpr int kBadCommandLine = 2;
+
+// The options, or the exit status to stop with: 0 after --help (written to `out`), kBadCommandLine after
+// one error line on `err`.
+std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* argv, std::ostream& out,
+                                                std::ostream& err);
+
+}  // namespace app

@@ -1,0 +1,117 @@
+// The command line: every value checked exactly, one error line and status 2 for a bad one, and a help
+// text that names every option.
+
+#include "app/command_line.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Parsed {
+    std::variant<app::CommandLine, int> result;
+    std::string out;
+    std::string err;
+};
+
+Parsed Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "stonesprint");
+    std::vector<const char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    std::ostringstream out;
+    std::ostringstream err;
+    auto result = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {std::move(result), out.str(), err.str()};
+}
+
+struct RefusalCase {
+    std::vector<std::string> args;
+    const char* line;
+};
+
+TEST(CommandLine, ABadValueIsRefusedWithOneLineAndStatusTwo) {
+    const std::vector<RefusalCase> cases{
+        {{"--races", "99999999999999999999"},
+         "stonesprint: --races takes a whole number from 1 to 100000, not \"99999999999999999999\"\n"},
+        {{"--races", "0"}, "stonesprint: --races takes a whole number from 1 to 100000, not \"0\"\n"},
+        {{"--races", "100001"},
+         "stonesprint: --races takes a whole number from 1 to 100000, not \"100001\"\n"},
+        {{"--races", "+3"}, "stonesprint: --races takes a whole number from 1 to 100000, not \"+3\"\n"},
+        {{"--races", "2.5"}, "stonesprint: --races takes a whole number from 1 to 100000, not \"2.5\"\n"},
+        {{"--seed", "-1"},
+         "stonesprint: --seed takes a whole number from 0 to 18446744073709551615, not \"-1\"\n"},
+        {{"--seed", "18446744073709551616"},
+         "stonesprint: --seed takes a whole number from 0 to 18446744073709551615, not "
+         "\"18446744073709551616\"\n"},
+        {{"--seed", "7 "},
+         "stonesprint: --seed takes a whole number from 0 to 18446744073709551615, not \"7 \"\n"},
+        {{"--level", "abc"}, "stonesprint: --level takes a whole number from 0 to 2147483647, not \"abc\"\n"},
+        {{"--level", "-1"}, "stonesprint: --level takes a whole number from 0 to 2147483647, not \"-1\"\n"},
+        {{"--level", "2147483648"},
+         "stonesprint: --level takes a whole number from 0 to 2147483647, not \"2147483648\"\n"},
+        {{"--level", ""}, "stonesprint: --level takes a whole number from 0 to 2147483647, not \"\"\n"},
+        {{"--bot", "careful"}, "stonesprint: --bot takes reckless or idle, not \"careful\"\n"},
+        {{"--bot", "Reckless"}, "stonesprint: --bot takes reckless or idle, not \"Reckless\"\n"},
+        {{"--data-dir", ""}, "stonesprint: --data-dir takes a folder, not \"\"\n"},
+        {{"--assets", "/no/such/folder"},
+         "stonesprint: --assets takes an existing folder, not \"/no/such/folder\"\n"},
+        {{"--frobnicate"},
+         "stonesprint: The following argument was not expected: --frobnicate (see --help)\n"},
+        {{"--races"}, "stonesprint: --races: 1 required N missing (see --help)\n"},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "--headless");
+        const Parsed parsed = Parse(args);
+        ASSERT_TRUE(std::holds_alternative<int>(parsed.result));
+        EXPECT_EQ(std::get<int>(parsed.result), app::kBadCommandLine);
+        EXPECT_EQ(parsed.err, c.line);
+        EXPECT_EQ(parsed.out, "");
+    }
+}
+
+TEST(CommandLine, HelpNamesEveryOptionAndEndsTheRunWithStatusZero) {
+    const Parsed parsed = Parse({"--help"});
+    ASSERT_TRUE(std::holds_alternative<int>(parsed.result));
+    EXPECT_EQ(std::get<int>(parsed.result), 0);
+    EXPECT_EQ(parsed.err, "");
+    for (const char* option :
+         {"--headless", "--bot NAME", "reckless", "idle", "--level N", "--races N", "--seed S",
+          "--data-dir DIR", "--json", "--assets DIR", "--scene FILE", "--help"}) {
+        EXPECT_NE(parsed.out.find(option), std::string::npos) << option;
+    }
+}
+
+TEST(CommandLine, TheValuesGivenAndTheDefaults) {
+    const Parsed defaults = Parse({"--headless"});
+    ASSERT_TRUE(std::holds_alternative<app::CommandLine>(defaults.result));
+    const app::CommandLine& plain = std::get<app::CommandLine>(defaults.result);
+    EXPECT_TRUE(plain.isHeadless);
+    EXPECT_FALSE(plain.isJson);
+    EXPECT_EQ(plain.run.bot, app::BotKind::Reckless);
+    EXPECT_EQ(plain.run.races, 1);
+    EXPECT_EQ(plain.run.seed, 1u);
+    EXPECT_FALSE(plain.run.startLevel) << "without --level the saved count is kept";
+    EXPECT_FALSE(plain.dataDirectory);
+    EXPECT_EQ(plain.scene, "scenes/main.json");
+
+    const Parsed given = Parse({"--headless", "--bot", "idle", "--level", "0", "--races", "100000", "--seed",
+                                "18446744073709551615", "--data-dir", "/tmp/somewhere", "--json", "--scene",
+                                "scenes/other.json"});
+    ASSERT_TRUE(std::holds_alternative<app::CommandLine>(given.result)) << given.err;
+    const app::CommandLine& line = std::get<app::CommandLine>(given.result);
+    EXPECT_EQ(line.run.bot, app::BotKind::Idle);
+    EXPECT_EQ(line.run.startLevel, 0);
+    EXPECT_EQ(line.run.races, 100000);
+    EXPECT_EQ(line.run.seed, UINT64_MAX);
+    EXPECT_EQ(line.dataDirectory, std::filesystem::path("/tmp/somewhere"));
+    EXPECT_TRUE(line.isJson);
+    EXPECT_EQ(line.scene, "scenes/other.json");
+}
+
+}  // namespace
