@@ -4,13 +4,20 @@
 #include <string>
 
 namespace CoreExtensions::detail {
+namespace {
+
+std::string Bytes(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " byte" : " bytes");
+}
+
+}  // namespace
 
 BoundedBinaryInputArchive::BoundedBinaryInputArchive(std::string_view source)
     : cereal::InputArchive<BoundedBinaryInputArchive, cereal::AllowEmptyClassElision>(this), bytes(source) {}
 
 void BoundedBinaryInputArchive::LoadBinary(void* data, std::size_t size) {
     if (size > Remaining()) {
-        throw cereal::Exception("the data ends early: " + std::to_string(size) + " bytes needed at byte " +
+        throw cereal::Exception("the data ends early: " + Bytes(size) + " needed at byte " +
                                 std::to_string(offset) + ", " + std::to_string(Remaining()) + " left");
     }
     if (size > 0)
@@ -31,9 +38,9 @@ void BoundedBinaryInputArchive::LoadFlag(bool& value) {
 
 void BoundedBinaryInputArchive::CheckLength(std::uint64_t count, std::size_t itemBytes) const {
     if (count > Remaining() / itemBytes) {
-        throw cereal::Exception("a length of " + std::to_string(count) + " before byte " +
-                                std::to_string(offset) + " needs more than the " +
-                                std::to_string(Remaining()) + " bytes left");
+        const std::string items = itemBytes == 1 ? "" : " items of " + Bytes(itemBytes);
+        throw cereal::Exception("a length of " + std::to_string(count) + items + " before byte " +
+                                std::to_string(offset) + " is more than the " + Bytes(Remaining()) + " left");
     }
 }
 
