@@ -29,7 +29,9 @@ public:
             throw NullDataError("Data cannot be null");
         std::string text;
         try {
-            text = SaveJson(*data).dump();
+            const SaveJson document(*data);
+            detail::RefuseNonFiniteNumbers(document);
+            text = document.dump();
             detail::CheckSaveSize(text.size());
         } catch (...) {
             detail::ReportAndRethrow("Serialization failed due to: ");

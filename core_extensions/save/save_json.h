@@ -18,4 +18,11 @@ using SaveJson =
     nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t, std::uint64_t, double,
                          std::allocator, detail::SaveJsonSerializer, std::vector<std::uint8_t>>;
 
+namespace detail {
+
+// Raises SaveDataError for a NaN or infinity anywhere in `document` ("NaN at /bestTime cannot be written to
+// a JSON save file"): JSON has no text for them, and nlohmann would write null, which no float field reads.
+void RefuseNonFiniteNumbers(const SaveJson& document);
+
+}  // namespace detail
 }  // namespace CoreExtensions

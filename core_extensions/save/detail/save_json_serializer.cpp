@@ -11,7 +11,7 @@ std::string NumberTypeName(bool isFloatingPoint, bool isSigned, size_t bytes) {
     return std::string(isSigned ? "int" : "uint") + std::to_string(bytes * 8);
 }
 
-std::string NonFiniteName(long double value) {
+std::string NonFiniteName(double value) {
     if (std::isnan(value))
         return "NaN";
     return value > 0 ? "infinity" : "-infinity";

@@ -1,12 +1,14 @@
 #pragma once
-// The JSON conversions of save data, with every number checked against the field it goes into: a float
-// field never takes a number past a float's range and an integer field never one outside its type (either
-// would be undefined behaviour in the conversion), and no field writes a NaN or an infinity (JSON has no
-// text for them, so the file could not be read back).
+// The JSON conversions of save data, with every number read checked against the field it goes into: a
+// float field never takes a number past a float's range and an integer field never one outside its type
+// (either would be undefined behaviour in the conversion). Writing converts as nlohmann does; NaN and
+// infinities are refused afterwards, on the finished document (RefuseNonFiniteNumbers in save_json.h),
+// because a conversion that raises inside nlohmann's constructors leaks what it had built.
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <type_traits>
@@ -21,7 +23,7 @@ namespace CoreExtensions::detail {
 // "float", "double", "int32", "uint8" ...
 std::string NumberTypeName(bool isFloatingPoint, bool isSigned, size_t bytes);
 // "NaN", "infinity" or "-infinity".
-std::string NonFiniteName(long double value);
+std::string NonFiniteName(double value);
 
 template <class T>
 [[noreturn]] void RefuseNumber(const std::string& number) {
@@ -57,20 +59,23 @@ T CheckedFromDouble(double number, const std::string& text) {
     }
 }
 
+// Whether an integer read from JSON fits T (std::in_range refuses the character types).
+template <class T, class N>
+bool FitsInteger(N number) {
+    using Limits = std::numeric_limits<T>;
+    if constexpr (std::is_signed_v<N>) {
+        if (number < 0)
+            return std::is_signed_v<T> && static_cast<int64_t>(number) >= static_cast<int64_t>(Limits::min());
+    }
+    return static_cast<uint64_t>(number) <= static_cast<uint64_t>(Limits::max());
+}
+
 template <class T, class = void>
 struct SaveJsonSerializer : nlohmann::adl_serializer<T> {};
 
 template <class T>
-struct SaveJsonSerializer<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
-    template <class BasicJsonType>
-    static void to_json(BasicJsonType& json, T value) {
-        if constexpr (std::is_floating_point_v<T>) {
-            if (!std::isfinite(value))
-                throw SaveDataError(NonFiniteName(value) + " cannot be written to a JSON save file");
-        }
-        nlohmann::adl_serializer<T>::to_json(json, value);
-    }
-
+struct SaveJsonSerializer<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>>
+    : nlohmann::adl_serializer<T> {
     template <class BasicJsonType>
     static void from_json(const BasicJsonType& json, T& value) {
         if (json.is_number_float()) {
@@ -79,14 +84,14 @@ struct SaveJsonSerializer<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::i
         } else if (json.is_number_unsigned()) {
             const auto number = json.template get_ref<const typename BasicJsonType::number_unsigned_t&>();
             if constexpr (std::is_integral_v<T>) {
-                if (!std::in_range<T>(number))
+                if (!FitsInteger<T>(number))
                     RefuseNumber<T>(json.dump());
             }
             value = static_cast<T>(number);
         } else if (json.is_number_integer()) {
             const auto number = json.template get_ref<const typename BasicJsonType::number_integer_t&>();
             if constexpr (std::is_integral_v<T>) {
-                if (!std::in_range<T>(number))
+                if (!FitsInteger<T>(number))
                     RefuseNumber<T>(json.dump());
             }
             value = static_cast<T>(number);

@@ -144,9 +144,9 @@ TEST_F(JsonSaverTest, WhatJsonCannotHoldFailsTheSaveAndKeepsTheFile) {
     };
     const Case cases[] = {
         {"NaN", [](Data& d) { d.bestTime = std::nanf(""); },
-         "Serialization failed due to: NaN cannot be written to a JSON save file"},
+         "Serialization failed due to: NaN at /bestTime cannot be written to a JSON save file"},
         {"infinity", [](Data& d) { d.bestTime = -INFINITY; },
-         "Serialization failed due to: -infinity cannot be written to a JSON save file"},
+         "Serialization failed due to: -infinity at /bestTime cannot be written to a JSON save file"},
         {"text that is not UTF-8", [](Data& d) { d.playerName = "Ay\xfe"; },
          "Serialization failed due to: [json.exception.type_error.316] invalid UTF-8 byte at index 2: 0xFE"},
     };
@@ -163,6 +163,53 @@ TEST_F(JsonSaverTest, WhatJsonCannotHoldFailsTheSaveAndKeepsTheFile) {
         EXPECT_EQ(log.Errors(), std::vector<std::string>{testCase.line});
         EXPECT_EQ(ReadBytes(File()), before);
     }
+}
+
+struct Lap {
+    std::vector<float> splits;
+    SAVE_DATA_FIELDS(Lap, splits)
+};
+
+struct Laps : IData {
+    std::vector<Lap> laps;
+    void Init() override {}
+    SAVE_DATA_FIELDS(Laps, laps)
+};
+
+TEST_F(JsonSaverTest, ANaNDeepInsideIsFoundWithItsPlace) {
+    JsonSaver<Laps> lapSaver;
+    Laps spoiled;
+    spoiled.laps = {Lap{{1.0f, 2.0f}}, Lap{{3.0f, std::nanf(""), 4.0f}}};
+    engine::LogCapture log;
+
+    EXPECT_THROW(lapSaver.Save(spoiled), SaveDataError);
+
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{
+                  "Serialization failed due to: NaN at /laps/1/splits/1 cannot be written to a JSON "
+                  "save file"});
+    EXPECT_FALSE(fs::exists(File()));
+}
+
+struct Small : IData {
+    char letter = 0;
+    uint8_t lives = 0;
+    void Init() override {}
+    SAVE_DATA_FIELDS(Small, letter, lives)
+};
+
+TEST_F(JsonSaverTest, SmallIntegerFieldsHaveTheirOwnRange) {
+    JsonSaver<Small> smallSaver;
+    WriteBytes(File(), R"({"letter":65,"lives":255})");
+    const Small loaded = smallSaver.Load();
+    EXPECT_EQ(loaded.letter, 'A');
+    EXPECT_EQ(loaded.lives, 255);
+
+    WriteBytes(File(), R"({"lives":256})");
+    engine::LogCapture log;
+    EXPECT_THROW(smallSaver.Load(), SaveDataError);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{
+                                "Deserialization failed due to: 256 does not fit in a field of type uint8"});
 }
 
 }  // namespace
