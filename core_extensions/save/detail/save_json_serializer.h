@@ -65,7 +65,7 @@ bool FitsInteger(N number) {
     using Limits = std::numeric_limits<T>;
     if constexpr (std::is_signed_v<N>) {
         if (number < 0)
-            return std::is_signed_v<T> && static_cast<int64_t>(number) >= static_cast<int64_t>(Limits::min());
+            return static_cast<int64_t>(number) >= static_cast<int64_t>(Limits::min());
     }
     return static_cast<uint64_t>(number) <= static_cast<uint64_t>(Limits::max());
 }

@@ -205,11 +205,21 @@ TEST_F(JsonSaverTest, SmallIntegerFieldsHaveTheirOwnRange) {
     EXPECT_EQ(loaded.letter, 'A');
     EXPECT_EQ(loaded.lives, 255);
 
-    WriteBytes(File(), R"({"lives":256})");
-    engine::LogCapture log;
-    EXPECT_THROW(smallSaver.Load(), SaveDataError);
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{
-                                "Deserialization failed due to: 256 does not fit in a field of type uint8"});
+    for (const auto& [text, line] : std::vector<std::pair<std::string, std::string>>{
+             {R"({"lives":256})", "256 does not fit in a field of type uint8"},
+             {R"({"lives":-1})", "-1 does not fit in a field of type uint8"},
+             {R"({"lives":-0.5})", ""},
+         }) {
+        SCOPED_TRACE(text);
+        WriteBytes(File(), text);
+        engine::LogCapture log;
+        if (line.empty()) {
+            EXPECT_EQ(smallSaver.Load().lives, 0) << "a fraction above -1 is whole 0";
+            continue;
+        }
+        EXPECT_THROW(smallSaver.Load(), SaveDataError);
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{"Deserialization failed due to: " + line});
+    }
 }
 
 }  // namespace
