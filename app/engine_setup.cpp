@@ -2,6 +2,7 @@
 
 #include "app/game_setup.h"
 
+#include "core_extensions/annotations/register_annotation_components.h"
 #include "core_extensions/input/register_input_components.h"
 #include "core_extensions/pooling/register_pooling_components.h"
 
@@ -28,6 +29,7 @@ void RegisterAllComponents(engine::ComponentRegistry& registry) {
     engine::RegisterUiComponents(registry);
     CoreExtensions::RegisterPoolingComponents(registry);
     CoreExtensions::RegisterInputComponents(registry);
+    CoreExtensions::RegisterAnnotationComponents(registry);
     RegisterGameComponents(registry);
     tools::RegisterLevelDressingComponents(registry);
 }

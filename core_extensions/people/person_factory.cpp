@@ -6,7 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
-#include "engine/core/regular_file.h"
+#include "engine/core/bounded_file.h"
 
 namespace CoreExtensions {
 namespace {
@@ -54,7 +54,7 @@ bool ExistsAt(const std::filesystem::path& path) {
 bool ReadNames(const std::filesystem::path& path, std::vector<std::string>& names) {
     std::string reason;
     std::optional<std::string> text =
-        engine::ReadRegularFile(path, PersonFactory::kMaxNameFileBytes, &reason);
+        engine::ReadRegularFile(path, engine::FileKind::NameList, &reason);
     if (!text) {
         engine::Log::Error(path.string() + " could not be read (" + reason + "). Initialization Failed.");
         return false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core_extensions/people/gender.h"
+#include "engine/core/bounded_file.h"
 #include "core_extensions/people/person.h"
 
 namespace CoreExtensions {
@@ -21,7 +22,7 @@ public:
     PersonFactory() = delete;
 
     // The largest name list read (1 MiB); a bigger file is refused.
-    static constexpr uint64_t kMaxNameFileBytes = 1024 * 1024;
+    static inline const uint64_t kMaxNameFileBytes = engine::MaxFileBytes(engine::FileKind::NameList);
 
     // Forgets the lists, then reads both files. Every line is a name as written (blank lines too; line
     // breaks may be \n, \r\n or \r). A missing file logs "<path> is Empty. Initialization Failed." (the

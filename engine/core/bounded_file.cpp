@@ -57,12 +57,15 @@ private:
 
 size_t MaxFileBytes(FileKind kind) {
     switch (kind) {
+        case FileKind::SaveData:
+            return 16 * kMiB;
         case FileKind::Scene:
             return 8 * kMiB;
         case FileKind::AnimationController:
         case FileKind::Resource:
             return 2 * kMiB;
         case FileKind::Settings:
+        case FileKind::NameList:
             return 1 * kMiB;
         case FileKind::Material:
         case FileKind::ProjectSettings:
@@ -85,18 +88,29 @@ std::string_view FileKindName(FileKind kind) {
             return "settings file";
         case FileKind::Resource:
             return "resource";
+        case FileKind::SaveData:
+            return "save file";
+        case FileKind::NameList:
+            return "name list";
     }
     return "file";
 }
 
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, FileKind kind,
-                                           std::string* error) {
+                                           std::string* error, FileReadFailure* failureKind) {
+    const auto fail = [failureKind](FileReadFailure why) -> std::optional<std::string> {
+        if (failureKind != nullptr)
+            *failureKind = why;
+        return std::nullopt;
+    };
+    if (failureKind != nullptr)
+        *failureKind = FileReadFailure::None;
     const std::string noun(FileKindName(kind));
     const std::string& native = file.native();
     // The system would stop at a NUL byte and open some other file.
     if (native.empty() || native.find('\0') != std::string::npos) {
         SetError(error, "the path of the " + noun + " is empty or holds a NUL byte");
-        return std::nullopt;
+        return fail(FileReadFailure::CannotOpen);
     }
 
     // Looked at before opening, because opening a device may already do something (rewind a tape, hang up
@@ -105,11 +119,11 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, Fi
     if (::stat(native.c_str(), &seen) != 0) {
         const int failure = errno;
         SetError(error, "cannot open the " + noun + " (" + ErrnoText(failure) + ")");
-        return std::nullopt;
+        return fail(FileReadFailure::CannotOpen);
     }
     const auto refuseType = [&](mode_t mode) {
         SetError(error, "the " + noun + " is " + WhatItIs(mode) + ", not a regular file");
-        return std::nullopt;
+        return fail(FileReadFailure::NotRegularFile);
     };
     if (!S_ISREG(seen.st_mode))
         return refuseType(seen.st_mode);
@@ -120,12 +134,12 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, Fi
     if (input.Get() < 0) {
         const int failure = errno;
         SetError(error, "cannot open the " + noun + " (" + ErrnoText(failure) + ")");
-        return std::nullopt;
+        return fail(FileReadFailure::CannotOpen);
     }
     if (::fstat(input.Get(), &seen) != 0) {
         const int failure = errno;
         SetError(error, "cannot read the " + noun + " (" + ErrnoText(failure) + ")");
-        return std::nullopt;
+        return fail(FileReadFailure::ReadError);
     }
     if (!S_ISREG(seen.st_mode))
         return refuseType(seen.st_mode);
@@ -134,7 +148,7 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, Fi
     const auto refuseSize = [&](size_t bytes, bool isAtLeast) {
         SetError(error, "the " + noun + " is " + (isAtLeast ? "more than " : "") + std::to_string(bytes) +
                             " bytes, over the limit of " + std::to_string(limit) + " for a " + noun);
-        return std::nullopt;
+        return fail(FileReadFailure::TooLarge);
     };
     const auto statedSize = static_cast<size_t>(std::max<off_t>(seen.st_size, 0));
     if (statedSize > limit)
@@ -158,7 +172,7 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, Fi
             if (failure == EINTR)
                 continue;
             SetError(error, "cannot read the " + noun + " (" + ErrnoText(failure) + ")");
-            return std::nullopt;
+            return fail(FileReadFailure::ReadError);
         }
         if (count == 0)
             break;

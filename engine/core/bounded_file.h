@@ -19,11 +19,24 @@ enum class FileKind : int32_t {
     ProjectSettings = 3,      // assets/project.json
     Settings = 4,             // the player's settings file
     Resource = 5,             // data files under assets/resources/
+    SaveData = 6,             // the save system's data files in the data directory
+    NameList = 7,             // the person factory's name lists, one name per line
 };
 
-// The most bytes a file of that kind may have: a level is the largest (8 MiB), a resource or controller
-// 2 MiB, the player's settings 1 MiB, a material or the project settings 256 KiB. Shipped files are a small
-// fraction of these; the limits only stop a wrong or hostile file from eating the phone's memory.
+// Why a read failed, for callers that treat a missing file apart from a broken one (a first load
+// creates the save file that is not there yet).
+enum class FileReadFailure : int32_t {
+    None = 0,
+    CannotOpen = 1,      // missing, no permission, a dangling link, a link loop
+    NotRegularFile = 2,  // a folder, FIFO, device or socket
+    TooLarge = 3,        // more than the kind's limit
+    ReadError = 4,       // the file opened but reading it failed
+};
+
+// The most bytes a file of that kind may have: a save file 16 MiB, a level 8 MiB, a resource or controller
+// 2 MiB, a name list 1 MiB, the player's settings 1 MiB, a material or the project settings 256 KiB. Shipped
+// files are a small fraction of these; the limits only stop a wrong or hostile file from eating the phone's
+// memory.
 size_t MaxFileBytes(FileKind kind);
 // "scene file", "animation controller", ... as error lines name them.
 std::string_view FileKindName(FileKind kind);
@@ -32,6 +45,6 @@ std::string_view FileKindName(FileKind kind);
 // `error` (when given), such as "the material is a named pipe, not a regular file". The reason does not
 // repeat the path: the caller's error line names the file.
 std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, FileKind kind,
-                                           std::string* error = nullptr);
+                                           std::string* error = nullptr, FileReadFailure* failure = nullptr);
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include "engine/core/atomic_file.h"
 #include "engine/core/data_directory.h"
 #include "engine/core/log.h"
-#include "engine/core/regular_file.h"
+#include "engine/core/bounded_file.h"
 #include "engine/core/runtime.h"
 
 namespace CoreExtensions::detail {
@@ -55,7 +55,7 @@ bool IsAnythingAt(const std::string& path) {
 std::string ReadSaveFile(const std::string& path) {
     std::string reason;
     engine::FileReadFailure failure = engine::FileReadFailure::None;
-    std::optional<std::string> bytes = engine::ReadRegularFile(path, kMaxSaveFileBytes, &reason, &failure);
+    std::optional<std::string> bytes = engine::ReadRegularFile(path, engine::FileKind::SaveData, &reason, &failure);
     if (bytes)
         return std::move(*bytes);
     if (failure == engine::FileReadFailure::CannotOpen)

@@ -8,11 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/bounded_file.h"
+
 namespace CoreExtensions::detail {
 
 // The largest save file written or read (16 MiB): far beyond any save data, and small enough that a load
 // never takes a large share of a phone's memory.
-inline constexpr uint64_t kMaxSaveFileBytes = 16u * 1024u * 1024u;
+inline const uint64_t kMaxSaveFileBytes = engine::MaxFileBytes(engine::FileKind::SaveData);
 
 // The persistent data directory of the running game (the runtime's own, else the process's).
 std::filesystem::path PersistentDataDirectory();

@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene.h"
-#include "engine/render/render_components.h"
+#include "engine/render/register_render_components.h"
 
 namespace CoreExtensions {
 namespace {

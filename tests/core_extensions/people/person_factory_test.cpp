@@ -93,7 +93,7 @@ TEST_F(PersonFactoryTest, InitializationFailsInOrderAndLeavesNoNames) {
              fs::create_directories(m);
          },
          [](const fs::path&, const fs::path& m) {
-             return m.string() + " could not be read (not a regular file (a folder)). Initialization Failed.";
+             return m.string() + " could not be read (the name list is a folder, not a regular file). Initialization Failed.";
          }},
         {"female is a FIFO",
          [this](fs::path& f, fs::path&) {
@@ -101,7 +101,7 @@ TEST_F(PersonFactoryTest, InitializationFailsInOrderAndLeavesNoNames) {
              ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0);
          },
          [](const fs::path& f, const fs::path&) {
-             return f.string() + " could not be read (not a regular file (a FIFO)). Initialization Failed.";
+             return f.string() + " could not be read (the name list is a named pipe, not a regular file). Initialization Failed.";
          }},
         {"female too large",
          [this](fs::path& f, fs::path&) {
@@ -109,7 +109,7 @@ TEST_F(PersonFactoryTest, InitializationFailsInOrderAndLeavesNoNames) {
              fs::resize_file(f, PersonFactory::kMaxNameFileBytes + 1);
          },
          [](const fs::path& f, const fs::path&) {
-             return f.string() + " could not be read (too large: 1048577 bytes, the limit is 1048576). " +
+             return f.string() + " could not be read (the name list is 1048577 bytes, over the limit of 1048576 for a name list). " +
                     "Initialization Failed.";
          }},
     };

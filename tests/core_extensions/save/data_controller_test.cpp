@@ -175,7 +175,7 @@ TEST_F(DataControllerTest, LoadConcurrentGivesAFreshObjectWithoutInitOnFailure) 
     ASSERT_EQ(log.Errors().size(), 2u);
     EXPECT_EQ(log.Errors()[0].rfind("Deserialization failed due to: [json.exception.parse_error.101]", 0), 0u)
         << "logged once, by the saver";
-    EXPECT_EQ(log.Errors()[1], "LoadConcurrent failed due to: cannot open: No such file or directory")
+    EXPECT_EQ(log.Errors()[1], "LoadConcurrent failed due to: cannot open the save file (No such file or directory)")
         << "the binary saver leaves this one to its caller, so the worker tells of it";
     EXPECT_EQ(ReadBytes(JsonFile()), "{\"level\":");
 }

@@ -254,17 +254,17 @@ TEST_P(SaverTest, WhatIsNotARegularFileIsRefusedWithOneLine) {
         const char* reason;
     };
     const Case cases[] = {
-        {"folder", [](const fs::path& at) { fs::create_directories(at); }, "not a regular file (a folder)"},
+        {"folder", [](const fs::path& at) { fs::create_directories(at); }, "the save file is a folder, not a regular file"},
         {"FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
-         "not a regular file (a FIFO)"},
+         "the save file is a named pipe, not a regular file"},
         {"device", [](const fs::path& at) { fs::create_symlink("/dev/null", at); },
-         "not a regular file (a device)"},
+         "the save file is a character device, not a regular file"},
         {"over the size limit",
          [](const fs::path& at) {
              WriteBytes(at, "{}");
              fs::resize_file(at, detail::kMaxSaveFileBytes + 1);
          },
-         "too large: 16777217 bytes, the limit is 16777216"},
+         "the save file is 16777217 bytes, over the limit of 16777216 for a save file"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -289,12 +289,12 @@ TEST_P(SaverTest, AFileThatCannotBeOpenedIsLoggedOnlyByTheJsonSaver) {
         saver->Load();
         FAIL() << "no failure raised";
     } catch (const SaveFileOpenError& failure) {
-        EXPECT_STREQ(failure.what(), "cannot open: No such file or directory");
+        EXPECT_STREQ(failure.what(), "cannot open the save file (No such file or directory)");
     }
 
     if (IsJson()) {
         EXPECT_EQ(log.Errors(), std::vector<std::string>{"Couldn't read data from " + File().string() +
-                                                         " due to: cannot open: No such file or directory"});
+                                                         " due to: cannot open the save file (No such file or directory)"});
     } else {
         EXPECT_TRUE(log.Lines().empty());
     }

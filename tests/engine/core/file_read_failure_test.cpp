@@ -1,7 +1,7 @@
-// Bounded reads of regular files: the limit, and everything at a path that is not a regular file, refused
-// without blocking and without reading.
+// Why a bounded read failed: a missing file apart from a broken one, which a first load of a save file
+// relies on to create the file instead of refusing it.
 
-#include "engine/core/regular_file.h"
+#include "engine/core/bounded_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -15,10 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class RegularFileTest : public ::testing::Test {
+class ReadFailureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "stonesprint-regular-XXXXXX").string();
+        std::string pattern = (fs::temp_directory_path() / "stonesprint-read-failure-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
     }
@@ -33,48 +33,49 @@ protected:
     fs::path folder;
 };
 
-TEST_F(RegularFileTest, ReadsUpToAndIncludingTheLimit) {
+TEST_F(ReadFailureTest, AReadThatWorksReportsNoFailure) {
     const std::string bytes("line one\n\0line two", 18);
-    const fs::path file = Write("names.txt", bytes);
     FileReadFailure failure = FileReadFailure::ReadError;
-
-    EXPECT_EQ(ReadRegularFile(file, bytes.size(), nullptr, &failure), bytes);
+    EXPECT_EQ(ReadRegularFile(Write("names.txt", bytes), FileKind::NameList, nullptr, &failure), bytes);
     EXPECT_EQ(failure, FileReadFailure::None);
-    EXPECT_EQ(ReadRegularFile(Write("empty.txt", ""), 0), "");
 }
 
-TEST_F(RegularFileTest, RefusesWhatItShouldNotReadWithAReason) {
+TEST_F(ReadFailureTest, RefusesWhatItShouldNotReadWithAReason) {
     struct Case {
         const char* name;
         std::function<fs::path(const fs::path&)> arrange;
-        uint64_t limit;
         FileReadFailure failure;
         const char* reason;
     };
     const Case cases[] = {
-        {"missing", [](const fs::path& at) { return at / "missing.txt"; }, 100, FileReadFailure::CannotOpen,
-         "cannot open: No such file or directory"},
+        {"missing", [](const fs::path& at) { return at / "missing.txt"; }, FileReadFailure::CannotOpen,
+         "cannot open the save file (No such file or directory)"},
         {"one byte over the limit",
-         [this](const fs::path&) { return Write("big.txt", std::string(11, 'x')); }, 10,
-         FileReadFailure::TooLarge, "too large: 11 bytes, the limit is 10"},
+         [this](const fs::path&) {
+             const fs::path file = Write("big.txt", "");
+             fs::resize_file(file, MaxFileBytes(FileKind::SaveData) + 1);
+             return file;
+         },
+         FileReadFailure::TooLarge,
+         "the save file is 16777217 bytes, over the limit of 16777216 for a save file"},
         {"folder",
          [](const fs::path& at) {
              fs::create_directories(at / "sub");
              return at / "sub";
          },
-         100, FileReadFailure::NotRegularFile, "not a regular file (a folder)"},
+         FileReadFailure::NotRegularFile, "the save file is a folder, not a regular file"},
         {"FIFO without a writer",
          [](const fs::path& at) {
              EXPECT_EQ(::mkfifo((at / "pipe").c_str(), 0600), 0);
              return at / "pipe";
          },
-         100, FileReadFailure::NotRegularFile, "not a regular file (a FIFO)"},
+         FileReadFailure::NotRegularFile, "the save file is a named pipe, not a regular file"},
         {"device behind a link",
          [](const fs::path& at) {
              fs::create_symlink("/dev/zero", at / "zero");
              return at / "zero";
          },
-         100, FileReadFailure::NotRegularFile, "not a regular file (a device)"},
+         FileReadFailure::NotRegularFile, "the save file is a character device, not a regular file"},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.name);
@@ -82,7 +83,7 @@ TEST_F(RegularFileTest, RefusesWhatItShouldNotReadWithAReason) {
         std::string error;
         FileReadFailure failure = FileReadFailure::None;
 
-        EXPECT_EQ(ReadRegularFile(file, testCase.limit, &error, &failure), std::nullopt);
+        EXPECT_EQ(ReadRegularFile(file, FileKind::SaveData, &error, &failure), std::nullopt);
 
         EXPECT_EQ(failure, testCase.failure);
         EXPECT_EQ(error, testCase.reason);
