@@ -16,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/detail/scene_json_clone.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_file.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/time.h"
 
 namespace {

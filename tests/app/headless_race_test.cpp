@@ -6,7 +6,7 @@
 
 #include "app/engine_setup.h"
 #include "app/race_bot.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/platform/analytics_sdk.h"

@@ -5,7 +5,7 @@
 #include "core_extensions/annotations/canvas_reference_scaler.h"
 #include "core_extensions/annotations/field_annotation.h"
 #include "engine/core/field_rows.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 
 namespace CoreExtensions {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "core_extensions/annotations/canvas_reference_scaler.h"
 #include "core_extensions/annotations/register_annotation_components.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/ui/register_ui_components.h"
-#include "engine/ui/ui_test_input.h"
+#include "engine/testing/ui_test_input.h"
 
 namespace CoreExtensions {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core_extensions/annotations/particle_data.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene.h"

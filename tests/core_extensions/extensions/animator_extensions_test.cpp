@@ -10,7 +10,7 @@
 
 #include "engine/animation/register_animation_components.h"
 #include "engine/animation/animation_system.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "tests/engine/core/scratch_assets.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core_extensions/extensions/camera_extensions.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/math.h"
 
 namespace CoreExtensions {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core_extensions/extensions/component_extensions.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 
 namespace CoreExtensions {
 namespace {

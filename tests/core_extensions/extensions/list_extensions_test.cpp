@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core_extensions/extensions/list_extensions.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/random.h"
 
 namespace CoreExtensions {

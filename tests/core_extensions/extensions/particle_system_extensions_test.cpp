@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core_extensions/extensions/particle_system_extensions.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/log.h"
 
 namespace CoreExtensions {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core_extensions/extensions/renderer_extensions.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core_extensions/extensions/transform_extensions.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/math.h"
 
 namespace CoreExtensions {

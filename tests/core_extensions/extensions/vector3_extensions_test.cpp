@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "core_extensions/extensions/vector3_extensions.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 

@@ -10,10 +10,10 @@
 
 #include "core_extensions/input/input_panel.h"
 #include "core_extensions/input/register_input_components.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/reflect.h"
 #include "engine/ui/register_ui_components.h"
-#include "engine/ui/ui_test_input.h"
+#include "engine/testing/ui_test_input.h"
 
 namespace CoreExtensions {
 namespace {

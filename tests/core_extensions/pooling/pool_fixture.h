@@ -11,7 +11,7 @@
 #include "core_extensions/pooling/object_pool.h"
 #include "core_extensions/pooling/pooling_manager.h"
 #include "core_extensions/pooling/register_pooling_components.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/time.h"

@@ -12,7 +12,7 @@
 #include "core_extensions/ranges/int_range.h"
 #include "core_extensions/ranges/vector2_range.h"
 #include "core_extensions/ranges/vector3_range.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/random.h"
 
 namespace CoreExtensions {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core_extensions/save/save_data.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 
 namespace CoreExtensions::testing {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "core_extensions/singleton/mono_singleton.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/reflect.h"
 #include "engine/core/runtime_scope.h"
 

@@ -12,7 +12,7 @@
 #include "engine/animation/register_animation_components.h"
 #include "engine/animation/animation_system.h"
 #include "engine/animation/animator.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/math.h"
 #include "tests/engine/core/scratch_assets.h"
 

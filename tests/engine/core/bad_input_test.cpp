@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/json_document.h"
 #include "engine/core/log.h"
 #include "engine/core/project_settings.h"

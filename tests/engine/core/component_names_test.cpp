@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/log.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/debug_draw.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 
 namespace engine {
 namespace {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/json_document.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/system.h"
 #include "engine/core/time.h"
 #include "tests/engine/core/routine_timing_support.h"

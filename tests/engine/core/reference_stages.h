@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/scene_file.h"
 
 namespace engine {

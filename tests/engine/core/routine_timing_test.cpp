@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/time.h"
 #include "tests/engine/core/routine_timing_support.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime_scope.h"

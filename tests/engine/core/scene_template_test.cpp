@@ -8,7 +8,7 @@
 #include <fstream>
 #include <random>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene_file.h"

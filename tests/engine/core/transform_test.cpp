@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics_components.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/math.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"

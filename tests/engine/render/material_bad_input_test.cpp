@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/render/material_library.h"
 #include "tests/engine/core/hostile_files.h"

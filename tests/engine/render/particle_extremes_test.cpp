@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/render/particle_system.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/time.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/register_render_components.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/tween/tween_system.h"

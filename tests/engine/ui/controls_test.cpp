@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -15,7 +15,7 @@
 #include "engine/ui/register_ui_components.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_test_input.h"
+#include "engine/testing/ui_test_input.h"
 
 namespace engine {
 namespace {

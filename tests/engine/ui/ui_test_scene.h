@@ -6,13 +6,13 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/register_ui_components.h"
-#include "engine/ui/ui_test_input.h"
+#include "engine/testing/ui_test_input.h"
 
 namespace engine::testing {
 

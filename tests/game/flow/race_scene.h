@@ -14,7 +14,7 @@
 
 #include "app/engine_setup.h"
 #include "engine/animation/animator.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/scene.h"
 #include "engine/core/settings_store.h"
 #include "engine/physics/rigid_body.h"

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/random.h"
 #include "tests/game/flow/race_scene.h"
 

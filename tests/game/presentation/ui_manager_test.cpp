@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/engine_setup.h"
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/core/scene.h"
 #include "engine/core/settings_store.h"
 #include "engine/ui/image.h"

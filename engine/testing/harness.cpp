@@ -1,4 +1,4 @@
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 
 #include <atomic>
 #include <random>

@@ -1,4 +1,4 @@
-#include "engine/ui/ui_test_input.h"
+#include "engine/testing/ui_test_input.h"
 
 #include <algorithm>
 

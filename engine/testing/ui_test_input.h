@@ -11,7 +11,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/harness.h"
+#include "engine/testing/harness.h"
 #include "engine/ui/input_state.h"
 #include "engine/ui/ui_event_system.h"
 
