@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/animation/animation_hash.h"
+#include "engine/animation/detail/animation_hash.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"

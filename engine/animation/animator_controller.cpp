@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/animation/animation_hash.h"
+#include "engine/animation/detail/animation_hash.h"
 #include "engine/core/bounded_file.h"
 #include "engine/core/json_document.h"
 #include "engine/core/json_numbers.h"

@@ -1,6 +1,6 @@
 #include "engine/tween/tween.h"
 
-#include "engine/tween/tween_record.h"
+#include "engine/tween/detail/tween_record.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/tween/tween_record.h"
+#include "engine/tween/detail/tween_record.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/ui/canvas.h"
 
 #include "engine/ui/canvas_scaler.h"
-#include "engine/ui/ui_layout.h"
+#include "engine/ui/detail/ui_layout.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_layout.h"
+#include "engine/ui/detail/ui_layout.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/ui/graphic.h"
-#include "engine/ui/ui_layout.h"
+#include "engine/ui/detail/ui_layout.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/ui_draw_list.h"
-#include "engine/ui/ui_layout.h"
+#include "engine/ui/detail/ui_layout.h"
 
 namespace engine {
 namespace {

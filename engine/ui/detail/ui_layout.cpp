@@ -1,4 +1,4 @@
-#include "engine/ui/ui_layout.h"
+#include "engine/ui/detail/ui_layout.h"
 
 #include <algorithm>
 #include <vector>
