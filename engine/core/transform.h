@@ -1,7 +1,11 @@
 #pragma once
 // Position, rotation and scale of a scene object, and its place in the hierarchy. World values are
 // derived from the parent chain on demand, so re-parenting and moving a parent never leave stale data.
+// Every change is stamped, so a system that mirrors world poses (physics) can tell what moved since it
+// last looked without recomputing every pose.
 
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -21,11 +25,23 @@ public:
     const glm::vec3& LocalPosition() const { return localPosition; }
     const glm::quat& LocalRotation() const { return localRotation; }
     const glm::vec3& LocalScale() const { return localScale; }
-    void SetLocalPosition(const glm::vec3& position) { localPosition = position; }
-    void SetLocalRotation(const glm::quat& rotation) { localRotation = glm::normalize(rotation); }
-    void SetLocalScale(const glm::vec3& scale) { localScale = scale; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition = position;
+        Touch();
+    }
+    void SetLocalRotation(const glm::quat& rotation) {
+        localRotation = glm::normalize(rotation);
+        Touch();
+    }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale = scale;
+        Touch();
+    }
     glm::vec3 LocalEulerAngles() const { return EulerFromQuaternion(localRotation); }
-    void SetLocalEulerAngles(const glm::vec3& degrees) { localRotation = QuaternionFromEuler(degrees); }
+    void SetLocalEulerAngles(const glm::vec3& degrees) {
+        localRotation = QuaternionFromEuler(degrees);
+        Touch();
+    }
 
     // World pose.
     glm::vec3 Position() const;
@@ -68,9 +84,22 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     Transform& Root();
 
+    // Change stamps. Every change of a local pose or of the parent takes a fresh stamp from one counter
+    // that only grows; the world version is the newest stamp up the chain, so it changes whenever this
+    // object's world pose may have changed (its own move, a re-parent, any ancestor's move) and never
+    // comes back to a value it had. Setting a value equal to the old one still counts as a change.
+    uint64_t WorldVersion() const;
+    // The newest stamp handed out to any transform: while it stays the same, no transform has changed.
+    // The counter is shared by every runtime in the process; a change elsewhere only makes a watcher
+    // look again and find nothing of its own.
+    static uint64_t LatestVersion() { return latestVersion.load(std::memory_order_relaxed); }
+
 private:
     friend class Scene;
     void DetachFromParent();
+    void Touch() { version = latestVersion.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+    static inline std::atomic<uint64_t> latestVersion{0};
 
     GameObject& owner;
     glm::vec3 localPosition{0.0f};
@@ -78,6 +107,7 @@ private:
     glm::vec3 localScale{1.0f};
     Transform* parent = nullptr;
     std::vector<Transform*> children;
+    uint64_t version = 0;
 };
 
 }  // namespace engine

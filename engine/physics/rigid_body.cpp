@@ -7,23 +7,14 @@
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/physics/detail/bullet_glm.h"
 #include "engine/physics/detail/physics_record.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
-namespace {
 
-btVector3 ToBullet(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 ToGlm(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-glm::quat ToGlm(const btQuaternion& q) {
-    return {q.w(), q.x(), q.y(), q.z()};
-}
-
-}  // namespace
+using detail::ToBullet;
+using detail::ToGlm;
 
 // The Bullet body behind a RigidBody, for its own operations.
 struct PhysicsWorldAccess {

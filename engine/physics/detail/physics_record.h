@@ -16,6 +16,7 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 
 namespace detail {
 
@@ -59,16 +60,19 @@ struct Proxy {
     bool IsBody() const { return kind == ProxyKind::DynamicSolid || kind == ProxyKind::KinematicSolid; }
 };
 
-// A contact of a moving body with a static or kinematic collider, for stopping its moves there.
+// A contact of a moving body with a static or kinematic collider, for stopping its moves there. The
+// contacts of one step share one list; each body's make a chain through it.
 struct BlockingContact {
-    btVector3 normal;  // out of the other collider, into the body
-    float gap = 0.0f;  // (m), negative when overlapping
+    btVector3 normal;   // out of the other collider, into the body
+    float gap = 0.0f;   // (m), negative when overlapping
+    int32_t next = -1;  // the body's next contact in the list, or -1
 };
 
 }  // namespace detail
 
 struct PhysicsRecord {
     GameObject* object = nullptr;
+    Transform* transform = nullptr;  // the object's
     int32_t objectId = 0;
     RigidBody* body = nullptr;         // the active body, if any
     std::vector<Collider*> colliders;  // active colliders, in the order they came
@@ -77,6 +81,10 @@ struct PhysicsRecord {
     bool hasBodyTriggers = false;
     bool isDirty = false;
     detail::Pose pose;  // as last synced
+    // The transform's world version when the world last brought Bullet in line with it, or wrote it.
+    uint64_t syncedVersion = 0;
+    // Place in the world's list of records with a Bullet body, while it has one.
+    int32_t bodyIndex = -1;
     // Body fields as applied to Bullet.
     float appliedMass = 0.0f;
     bool appliedGravity = true;
@@ -86,7 +94,8 @@ struct PhysicsRecord {
     bool isMoving = false;
     btVector3 move{0, 0, 0};  // of the Bullet body's frame (m)
     btMatrix3x3 moveBasis = btMatrix3x3::getIdentity();
-    std::vector<detail::BlockingContact> blocking;
+    int32_t firstBlocking = -1;  // this step's contacts in the world's blocking list
+    int32_t lastBlocking = -1;
 };
 
 }  // namespace engine
