@@ -2,6 +2,8 @@
 // step; a dynamic body's move stops where it would go into a static or kinematic collider it touches.
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "engine/physics/detail/bullet_glm.h"
 #include "engine/physics/detail/world_impl.h"
@@ -115,10 +117,84 @@ void PhysicsWorld::Impl::GatherBlockingContacts() {
     }
 }
 
-// The part of the move against each contact's normal is cut to the gap; a second pass settles corners,
-// where cutting one contact's part can push the move into another.
+// The move is cut to the nearest move that goes no further into any contact than its gap: on one wall
+// the part against it goes and the rest slides along; in a corner what is left runs along the crease
+// or stops. That nearest move lies on one contact's plane, on the line where two meet, or at the point
+// where three meet; of those candidates that respect every contact, the nearest is it.
 btVector3 PhysicsWorld::Impl::Clip(btVector3 move, int32_t firstContact) const {
-    for (int pass = 0; pass < 2; ++pass) {
+    struct Plane {
+        btVector3 normal;  // into the body
+        float allowed;     // how far the move may go against it (m)
+    };
+    // A wall's manifold holds up to four points with one normal: the tightest of them stands for all.
+    constexpr int kMostPlanes = 16;
+    std::array<Plane, kMostPlanes> planes;
+    int count = 0;
+    bool isCrowded = false;
+    for (int32_t i = firstContact; i >= 0; i = blocking[static_cast<size_t>(i)].next) {
+        const detail::BlockingContact& contact = blocking[static_cast<size_t>(i)];
+        const float allowed = std::max(contact.gap, 0.0f);
+        Plane* same = nullptr;
+        for (int k = 0; k < count && same == nullptr; ++k) {
+            if (planes[static_cast<size_t>(k)].normal.dot(contact.normal) > 0.9999f)
+                same = &planes[static_cast<size_t>(k)];
+        }
+        if (same != nullptr) {
+            same->allowed = std::min(same->allowed, allowed);
+        } else if (count < kMostPlanes) {
+            planes[static_cast<size_t>(count++)] = {contact.normal, allowed};
+        } else {
+            isCrowded = true;
+        }
+    }
+    const auto isAllowed = [&](const btVector3& candidate) {
+        for (int k = 0; k < count; ++k) {
+            const Plane& plane = planes[static_cast<size_t>(k)];
+            if (plane.normal.dot(candidate) < -plane.allowed - 1e-6f)
+                return false;
+        }
+        return true;
+    };
+    if (!isAllowed(move)) {
+        // Standing still is always allowed; every candidate must beat it.
+        btVector3 best(0, 0, 0);
+        float bestDistance2 = move.length2();
+        const auto consider = [&](const btVector3& candidate) {
+            const float distance2 = (candidate - move).length2();
+            if (distance2 < bestDistance2 && isAllowed(candidate)) {
+                best = candidate;
+                bestDistance2 = distance2;
+            }
+        };
+        const auto excess = [&](const Plane& plane) { return -plane.allowed - plane.normal.dot(move); };
+        for (int i = 0; i < count; ++i) {
+            const Plane& a = planes[static_cast<size_t>(i)];
+            if (excess(a) > 0.0f)
+                consider(move + a.normal * excess(a));
+            for (int j = i + 1; j < count; ++j) {
+                const Plane& b = planes[static_cast<size_t>(j)];
+                const float cosine = a.normal.dot(b.normal);
+                const float determinant = 1.0f - cosine * cosine;
+                if (determinant < 1e-6f)
+                    continue;
+                const float alpha = (excess(a) - cosine * excess(b)) / determinant;
+                const float beta = (excess(b) - cosine * excess(a)) / determinant;
+                consider(move + a.normal * alpha + b.normal * beta);
+                for (int k = j + 1; k < count; ++k) {
+                    const Plane& c = planes[static_cast<size_t>(k)];
+                    const float volume = a.normal.dot(b.normal.cross(c.normal));
+                    if (std::abs(volume) < 1e-3f)
+                        continue;
+                    consider((b.normal.cross(c.normal) * -a.allowed + c.normal.cross(a.normal) * -b.allowed +
+                              a.normal.cross(b.normal) * -c.allowed) /
+                             volume);
+                }
+            }
+        }
+        move = best;
+    }
+    if (isCrowded) {
+        // More walls than planes kept: the rest are cut in turn, as well as they will go.
         for (int32_t i = firstContact; i >= 0; i = blocking[static_cast<size_t>(i)].next) {
             const detail::BlockingContact& contact = blocking[static_cast<size_t>(i)];
             const float approach = -move.dot(contact.normal);
