@@ -87,19 +87,19 @@ public:
         PlanQueries(level, world.Feet(), step, queries);
         timed(totals.sphereCasts, [&] { world.RunQueries(queries, 0, probes); });
         timed(totals.rays, [&] { world.RunQueries(queries, probes, queries.size()); });
-        if (isTimed)
-            Check();
+        // The casts saw the world as the last step left it: what they found and where the shapes were is
+        // read now, and checked once both worlds have stepped.
+        isChecking = isTimed;
+        if (isChecking) {
+            world.ReadPoses(poses);
+            world.ReadFound(found);
+        }
         timed(totals.world, [&] { world.StepWorld(); });
     }
 
-    const Totals& Result() const { return totals; }
-    const std::string& Disagreements() const { return disagreements; }
-
-private:
-    // The casts saw the world as the last step left it: the shapes are read back before this one.
     void Check() {
-        world.ReadPoses(poses);
-        world.ReadFound(found);
+        if (!isChecking)
+            return;
         reference.Place(poses);
         for (size_t i = 0; i < queries.size(); ++i) {
             totals.hits += found[i].isHit ? 1 : 0;
@@ -113,6 +113,10 @@ private:
         }
     }
 
+    const Totals& Result() const { return totals; }
+    const std::string& Disagreements() const { return disagreements; }
+
+private:
     const Level& level;
     World world;
     LevelReference reference;
@@ -122,6 +126,7 @@ private:
     LevelPoses poses;
     std::vector<Found> found;
     Totals totals;
+    bool isChecking = false;
     int disagreementCount = 0;
     std::string disagreements;
 };
@@ -143,6 +148,8 @@ void Measure(benchmark::State& state, Part part) {
                 rawSide.Step(step, isTimed);
                 ourSide.Step(step, isTimed);
             }
+            ourSide.Check();
+            rawSide.Check();
         }
         const std::string problems = ourSide.Disagreements() + rawSide.Disagreements();
         if (!problems.empty()) {
@@ -170,6 +177,8 @@ void Measure(benchmark::State& state, Part part) {
     state.counters["steps"] = steps;
     state.counters["ours_us"] = ours.Of(part) / steps * 1e6;
     state.counters["raw_us"] = raw.Of(part) / steps * 1e6;
+    state.counters["ours_requests_us"] = ours.moves / steps * 1e6;
+    state.counters["raw_requests_us"] = raw.moves / steps * 1e6;
     state.counters["ours_over_raw"] = ours.Of(part) / raw.Of(part);
     state.counters["allocs_per_step"] = static_cast<double>(ours.allocations.cpp) / steps;
     state.counters["bt_allocs_per_step"] = static_cast<double>(ours.allocations.bullet) / steps;

@@ -52,13 +52,6 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
-uint64_t Transform::WorldVersion() const {
-    uint64_t newest = version;
-    for (const Transform* above = parent; above != nullptr; above = above->parent)
-        newest = std::max(newest, above->version);
-    return newest;
-}
-
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
     const glm::vec3 direction = target - Position();
     if (glm::length(direction) < 1e-6f)

@@ -88,7 +88,12 @@ public:
     // that only grows; the world version is the newest stamp up the chain, so it changes whenever this
     // object's world pose may have changed (its own move, a re-parent, any ancestor's move) and never
     // comes back to a value it had. Setting a value equal to the old one still counts as a change.
-    uint64_t WorldVersion() const;
+    uint64_t WorldVersion() const {
+        uint64_t newest = version;
+        for (const Transform* above = parent; above != nullptr; above = above->parent)
+            newest = newest > above->version ? newest : above->version;
+        return newest;
+    }
     // The newest stamp handed out to any transform: while it stays the same, no transform has changed.
     // The counter is shared by every runtime in the process; a change elsewhere only makes a watcher
     // look again and find nothing of its own.
@@ -102,12 +107,13 @@ private:
     static inline std::atomic<uint64_t> latestVersion{0};
 
     GameObject& owner;
+    // Side by side, as a watcher of world versions reads them for every object it mirrors.
+    uint64_t version = 0;
+    Transform* parent = nullptr;
     glm::vec3 localPosition{0.0f};
     glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale{1.0f};
-    Transform* parent = nullptr;
     std::vector<Transform*> children;
-    uint64_t version = 0;
 };
 
 }  // namespace engine

@@ -151,7 +151,7 @@ btRigidBody* PhysicsWorld::LiveBody(RigidBody& body) {
     impl->EnsureBuilt(*body.record);
     if (body.record->bodyProxy == nullptr)
         return nullptr;
-    return static_cast<btRigidBody*>(body.record->bodyProxy->object.get());
+    return static_cast<btRigidBody*>(body.record->bodyProxy->bullet.get());
 }
 
 }  // namespace engine

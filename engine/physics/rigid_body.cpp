@@ -8,7 +8,6 @@
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/physics/detail/bullet_glm.h"
-#include "engine/physics/detail/physics_record.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -19,11 +18,9 @@ using detail::ToGlm;
 // The Bullet body behind a RigidBody, for its own operations.
 struct PhysicsWorldAccess {
     static btRigidBody* Live(const RigidBody& body) {
+        if (body.live != nullptr)
+            return body.live;
         return body.world != nullptr ? body.world->LiveBody(const_cast<RigidBody&>(body)) : nullptr;
-    }
-    static glm::vec3 Offset(const RigidBody& body) {
-        return body.record != nullptr && body.record->bodyProxy != nullptr ? body.record->bodyProxy->offset
-                                                                           : glm::vec3(0.0f);
     }
 };
 
@@ -73,7 +70,7 @@ glm::vec3 RigidBody::Position() const {
     if (live == nullptr)
         return GetTransform().Position();
     const btTransform& placed = live->getWorldTransform();
-    return ToGlm(placed.getOrigin() - placed.getBasis() * ToBullet(PhysicsWorldAccess::Offset(*this)));
+    return ToGlm(placed.getOrigin() - placed.getBasis() * ToBullet(liveOffset));
 }
 
 glm::quat RigidBody::Rotation() const {

@@ -12,6 +12,8 @@
 
 #include "engine/core/component.h"
 
+class btRigidBody;
+
 namespace engine {
 
 class PhysicsWorld;
@@ -107,16 +109,21 @@ private:
     friend class PhysicsWorld;
     friend struct PhysicsWorldAccess;
 
-    PhysicsWorld* world = nullptr;  // set while the world holds this body
-    PhysicsRecord* record = nullptr;
-    // Kept while the body is out of a world, and handed back when it joins again.
-    glm::vec3 storedVelocity{0.0f};
-    glm::vec3 storedAngularVelocity{0.0f};
+    // Read and written every step; kept together, next to the fields above.
+    // The Bullet body and its frame's offset from the object, while the world has it built and up to date:
+    // the pose reads every racer makes every step come straight from here.
+    btRigidBody* live = nullptr;
+    glm::vec3 liveOffset{0.0f};
     // Requests for the coming step.
     glm::vec3 pendingPosition{0.0f};
     glm::quat pendingRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool hasPendingPosition = false;
     bool hasPendingRotation = false;
+    PhysicsWorld* world = nullptr;  // set while the world holds this body
+    PhysicsRecord* record = nullptr;
+    // Kept while the body is out of a world, and handed back when it joins again.
+    glm::vec3 storedVelocity{0.0f};
+    glm::vec3 storedAngularVelocity{0.0f};
     bool didWarnNoWorld = false;
 };
 

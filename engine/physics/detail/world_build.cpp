@@ -2,6 +2,7 @@
 // several) or one static object per collider, and one object per trigger.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -71,20 +72,28 @@ ShapePart MakePart(Collider* collider, const glm::vec3& scale) {
 
 void PhysicsWorld::Impl::TearDown(PhysicsRecord& record) {
     for (auto& proxy : record.proxies) {
-        if (auto* body = btRigidBody::upcast(proxy->object.get()); body != nullptr && proxy->IsBody()) {
+        if (auto* body = btRigidBody::upcast(proxy->bullet.get()); body != nullptr && proxy->IsBody()) {
             if (record.body != nullptr) {
                 record.body->storedVelocity = ToGlm(body->getLinearVelocity());
                 record.body->storedAngularVelocity = ToGlm(body->getAngularVelocity());
             }
             world.removeRigidBody(body);
         } else {
-            world.removeCollisionObject(proxy->object.get());
+            world.removeCollisionObject(proxy->bullet.get());
         }
         if (proxy->IsTrigger())
             --triggerCount;
     }
     record.proxies.clear();
+    record.watch = {};
+    record.moreWatches.clear();
     record.bodyProxy = nullptr;
+    record.bullet = nullptr;
+    if (record.body != nullptr)
+        record.body->live = nullptr;
+    record.hasWrittenBasis = false;
+    if (record.hasBodyTriggers && --bodyTriggerCount == 0)
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(nullptr);
     record.hasBodyTriggers = false;
     if (record.bodyIndex >= 0) {
         // Order in the list does not matter: each body's pass is its own.
@@ -103,8 +112,19 @@ void PhysicsWorld::Impl::Build(PhysicsRecord& record) {
     record.syncedVersion = record.transform->WorldVersion();
     std::vector<Collider*> solids;
     std::vector<Collider*> triggers;
-    for (Collider* collider : record.colliders)
+    for (Collider* collider : record.colliders) {
         (collider->isTrigger ? triggers : solids).push_back(collider);
+        const detail::ShapeWatch watch{collider, collider->Geometry(pose.scale), collider->isTrigger};
+        if (record.watch.collider == nullptr) {
+            record.watch = watch;
+        } else {
+            record.moreWatches.push_back(watch);
+        }
+    }
+    // Only a body's own triggers need the pair filter; without any, Bullet's group test does it alone.
+    record.hasBodyTriggers = record.body != nullptr && !triggers.empty();
+    if (record.hasBodyTriggers && bodyTriggerCount++ == 0)
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
 
     if (record.body != nullptr) {
         BuildBody(record, pose, solids);
@@ -117,7 +137,6 @@ void PhysicsWorld::Impl::Build(PhysicsRecord& record) {
         AddSingle(record, pose, MakePart(collider, pose.scale),
                   record.body != nullptr ? ProxyKind::BodyTrigger : ProxyKind::StaticTrigger);
     }
-    record.hasBodyTriggers = record.body != nullptr && !triggers.empty();
     if (record.bodyProxy != nullptr)
         FollowBody(record);
 }
@@ -126,6 +145,7 @@ void PhysicsWorld::Impl::BuildBody(PhysicsRecord& record, const Pose& pose,
                                    const std::vector<Collider*>& solids) {
     auto proxy = std::make_unique<Proxy>();
     proxy->record = &record;
+    proxy->object = record.object;
     proxy->kind = record.body->isKinematic ? ProxyKind::KinematicSolid : ProxyKind::DynamicSolid;
     btCollisionShape* shape = &placeholder;
     if (solids.size() == 1) {
@@ -163,12 +183,16 @@ void PhysicsWorld::Impl::BuildBody(PhysicsRecord& record, const Pose& pose,
     auto body = std::make_unique<btRigidBody>(info);
     body->setUserPointer(proxy.get());
     body->setUserIndex(static_cast<int>(proxy->kind));
+    body->setUserIndex3(-1);  // not moving
     const btTransform placed = detail::ProxyTransform(pose, proxy->offset);
     body->setWorldTransform(placed);
     body->setInterpolationWorldTransform(placed);
     btRigidBody& raw = *body;
-    proxy->object = std::move(body);
+    proxy->bullet = std::move(body);
     record.bodyProxy = proxy.get();
+    record.bullet = &raw;
+    record.isBuiltKinematic = proxy->kind == ProxyKind::KinematicSolid;
+    record.bodyOffset = ToBullet(proxy->offset);
     ApplyBodySettings(record);
     if (!raw.isKinematicObject()) {
         raw.setLinearVelocity(ToBullet(record.body->storedVelocity) * raw.getLinearFactor());
@@ -182,6 +206,8 @@ void PhysicsWorld::Impl::BuildBody(PhysicsRecord& record, const Pose& pose,
     ApplyGravity(record);
     record.bodyIndex = static_cast<int32_t>(bodies.size());
     bodies.push_back(&record);
+    record.body->live = &raw;
+    record.body->liveOffset = ToGlm(record.bodyOffset);
 }
 
 // A body takes only its own object's colliders; one on a child of a body stays behind, static, which is
@@ -209,6 +235,7 @@ void PhysicsWorld::Impl::WarnIfUnderABody(const PhysicsRecord& record) {
 void PhysicsWorld::Impl::AddSingle(PhysicsRecord& record, const Pose& pose, ShapePart part, ProxyKind kind) {
     auto proxy = std::make_unique<Proxy>();
     proxy->record = &record;
+    proxy->object = record.object;
     proxy->kind = kind;
     proxy->offset = part.geometry.center;
     auto object = std::make_unique<btCollisionObject>();
@@ -232,7 +259,7 @@ void PhysicsWorld::Impl::AddSingle(PhysicsRecord& record, const Pose& pose, Shap
     object->forceActivationState(kind == ProxyKind::BodyTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     proxy->parts.push_back(std::move(part));
     btCollisionObject& raw = *object;
-    proxy->object = std::move(object);
+    proxy->bullet = std::move(object);
     if (proxy->IsTrigger())
         ++triggerCount;
     record.proxies.push_back(std::move(proxy));
@@ -266,6 +293,19 @@ void PhysicsWorld::Impl::ApplyBodySettings(PhysicsRecord& record) {
     record.appliedMass = body.mass;
     record.appliedConstraints = body.constraints;
     ApplyGravity(record);
+    ApplyDrag(record);
+}
+
+// Our drag divides the velocity by (1 + drag * step) each step; Bullet's damping d multiplies it by
+// (1 - d) to the power of the step, applied at the same point of its step (before gravity and contacts),
+// so d = 1 - (1 + drag * step) ^ (-1 / step) is the same drag, with no pass of our own over the bodies.
+void PhysicsWorld::Impl::ApplyDrag(PhysicsRecord& record) {
+    const auto damping = [&](float drag) {
+        return drag > 0.0f ? 1.0f - std::pow(1.0f + drag * dampingStep, -1.0f / dampingStep) : 0.0f;
+    };
+    record.bullet->setDamping(damping(record.body->drag), damping(record.body->angularDrag));
+    record.appliedDrag = record.body->drag;
+    record.appliedAngularDrag = record.body->angularDrag;
 }
 
 void PhysicsWorld::Impl::ApplyGravity(PhysicsRecord& record) {

@@ -2,7 +2,7 @@
 // The inside of PhysicsWorld: the Bullet world, the records of the scene objects in it, and the step's
 // working lists. Its operations live in one file per concern: world_records (records and the step),
 // world_build (Bullet objects), world_sync (bringing Bullet in line with the scene), world_moves (move
-// requests and their clipping), world_write_back (drag and poses back to the scene), world_triggers and
+// requests and their clipping), world_write_back (poses back to the scene), world_triggers and
 // world_queries. Internal to engine/physics.
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/time.h"
 #include "engine/physics/detail/pair_filter.h"
 #include "engine/physics/detail/physics_record.h"
 #include "engine/physics/detail/shape_queries.h"
@@ -43,6 +44,15 @@ struct PhysicsWorld::Impl {
         detail::ShapeHit hit;
         Collider* collider = nullptr;
     };
+    // A body with a move request this step, while the moves are applied.
+    struct Mover {
+        PhysicsRecord* record = nullptr;
+        btVector3 move{0, 0, 0};  // of the Bullet body's frame (m)
+        btMatrix3x3 basis = btMatrix3x3::getIdentity();
+        int32_t firstBlocking = -1;  // its contacts in the blocking list
+        int32_t lastBlocking = -1;
+        bool isDynamic = true;
+    };
     // What a sync looks at: only transforms that moved (queries), or also every collider's and body's
     // fields (the step, SyncTransforms).
     enum class SyncScope : int32_t { MovedTransforms = 0, Everything = 1 };
@@ -64,8 +74,11 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsRecord*> bodies;  // records with a Bullet body, for the step's passes over bodies
     // Transform::LatestVersion() when every record was last checked: unchanged, no transform moved since.
     uint64_t seenVersion = 0;
-    int32_t triggerCount = 0;  // trigger objects in the world
-    std::vector<PhysicsRecord*> moving;
+    int32_t triggerCount = 0;      // trigger objects in the world
+    int32_t bodyTriggerCount = 0;  // records with a body and triggers: the only ones the pair filter is for
+    // The step the bodies' Bullet damping stands for (our drag is per step; Bullet's per second).
+    float dampingStep = Time::kFixedDeltaTime;
+    std::vector<Mover> movers;
     std::vector<detail::BlockingContact> blocking;
     std::vector<TriggerContact> contacts;  // sorted by key
     std::vector<TriggerContact> found;
@@ -90,11 +103,10 @@ struct PhysicsWorld::Impl {
     void AddSingle(PhysicsRecord& record, const detail::Pose& pose, detail::ShapePart part,
                    detail::ProxyKind kind);
     static void WarnIfUnderABody(const PhysicsRecord& record);
-    btRigidBody& BulletBody(const PhysicsRecord& record) const {
-        return *static_cast<btRigidBody*>(record.bodyProxy->object.get());
-    }
+    static btRigidBody& BulletBody(const PhysicsRecord& record) { return *record.bullet; }
     void ApplyBodySettings(PhysicsRecord& record);
     void ApplyGravity(PhysicsRecord& record);
+    void ApplyDrag(PhysicsRecord& record);
 
     // --- Bringing Bullet in line with the scene (world_sync.cpp). ---
     void SyncAll(SyncScope scope);
@@ -110,8 +122,7 @@ struct PhysicsWorld::Impl {
     void GatherBlockingContacts();
     btVector3 Clip(btVector3 move, int32_t firstContact) const;
 
-    // --- Drag and write-back (world_write_back.cpp). ---
-    void ApplyDrag(float deltaTime);
+    // --- Write-back (world_write_back.cpp). ---
     void WriteBack();
 
     // --- Trigger contacts (world_triggers.cpp). ---

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/physics/detail/bullet_glm.h"
+#include "engine/physics/detail/prefetch.h"
 #include "engine/physics/detail/world_impl.h"
 
 namespace engine {
@@ -25,49 +26,60 @@ bool IsBlocker(ProxyKind kind) {
 }  // namespace
 
 void PhysicsWorld::Impl::ApplyMoves() {
-    moving.clear();
+    movers.clear();
     blocking.clear();
     bool hasDynamicMove = false;
-    for (PhysicsRecord* record : bodies) {
+    const size_t count = bodies.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + detail::kPrefetchAhead < count) {
+            detail::Prefetch(bodies[i + detail::kPrefetchAhead]->body);
+            detail::PrefetchTwoLines(bodies[i + detail::kPrefetchAhead]->bullet);
+        }
+        PhysicsRecord* record = bodies[i];
         RigidBody& body = *record->body;
         if (!body.hasPendingPosition && !body.hasPendingRotation)
             continue;
         btRigidBody& raw = BulletBody(*record);
         const btTransform& current = raw.getWorldTransform();
-        const btVector3 offset = ToBullet(record->bodyProxy->offset);
+        const btVector3& offset = record->bodyOffset;
+        Mover mover;
+        mover.record = record;
         if (body.hasPendingRotation) {
-            record->moveBasis.setRotation(ToBullet(glm::normalize(body.pendingRotation)));
+            mover.basis.setRotation(ToBullet(glm::normalize(body.pendingRotation)));
         } else {
-            record->moveBasis = current.getBasis();
+            mover.basis = current.getBasis();
         }
         const btVector3 position = body.hasPendingPosition
                                        ? ToBullet(body.pendingPosition)
                                        : current.getOrigin() - current.getBasis() * offset;
-        record->move = position + record->moveBasis * offset - current.getOrigin();
-        record->isMoving = true;
-        record->firstBlocking = -1;
-        record->lastBlocking = -1;
+        mover.move = position + mover.basis * offset - current.getOrigin();
+        mover.isDynamic = !record->isBuiltKinematic;
         body.hasPendingPosition = false;
         body.hasPendingRotation = false;
-        moving.push_back(record);
-        hasDynamicMove = hasDynamicMove || record->bodyProxy->kind == ProxyKind::DynamicSolid;
+        if (mover.isDynamic) {
+            // Where the contact scan finds this mover, without looking past the Bullet body.
+            raw.setUserIndex3(static_cast<int>(movers.size()));
+            hasDynamicMove = true;
+        }
+        movers.push_back(mover);
     }
-    if (moving.empty())
+    if (movers.empty())
         return;
     if (hasDynamicMove)
         GatherBlockingContacts();
-    for (PhysicsRecord* record : moving) {
-        btRigidBody& raw = BulletBody(*record);
-        btVector3 move = record->move;
-        if (record->bodyProxy->kind == ProxyKind::DynamicSolid) {
-            move = Clip(move, record->firstBlocking);
+    for (const Mover& mover : movers) {
+        btRigidBody& raw = BulletBody(*mover.record);
+        btVector3 move = mover.move;
+        if (mover.isDynamic) {
+            if (mover.firstBlocking >= 0)
+                move = Clip(move, mover.firstBlocking);
             if (move.length2() < kStill * kStill)
                 move.setZero();
         }
         // A kinematic body's velocity for this step follows from this jump (Bullet's kinematic state).
-        raw.setWorldTransform(btTransform(record->moveBasis, raw.getWorldTransform().getOrigin() + move));
+        raw.setWorldTransform(btTransform(mover.basis, raw.getWorldTransform().getOrigin() + move));
         raw.activate();
-        record->isMoving = false;
+        raw.setUserIndex3(-1);
     }
 }
 
@@ -75,8 +87,16 @@ void PhysicsWorld::Impl::ApplyMoves() {
 // move heads into matter (a racer's ground contact does not, for a level move).
 void PhysicsWorld::Impl::GatherBlockingContacts() {
     const int count = dispatcher.getNumManifolds();
+    btPersistentManifold* const* manifolds = dispatcher.getInternalManifoldPointer();
     for (int i = 0; i < count; ++i) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        if (i + static_cast<int>(detail::kPrefetchAhead) < count) {
+            // A manifold's body pointers and point count sit after its four points, at its end.
+            const char* end =
+                reinterpret_cast<const char*>(manifolds[i + static_cast<int>(detail::kPrefetchAhead)] + 1);
+            detail::Prefetch(end - 64);
+            detail::Prefetch(end - 8);
+        }
+        const btPersistentManifold* manifold = manifolds[i];
         if (manifold->getNumContacts() == 0)
             continue;
         const btCollisionObject& a = *manifold->getBody0();
@@ -84,12 +104,12 @@ void PhysicsWorld::Impl::GatherBlockingContacts() {
         const ProxyKind kindA = detail::KindOf(a);
         const ProxyKind kindB = detail::KindOf(b);
         for (int side = 0; side < 2; ++side) {
-            if ((side == 0 ? kindA : kindB) != ProxyKind::DynamicSolid ||
-                !IsBlocker(side == 0 ? kindB : kindA))
+            const btCollisionObject& body = side == 0 ? a : b;
+            if ((side == 0 ? kindA : kindB) != ProxyKind::DynamicSolid || body.getUserIndex3() < 0 ||
+                !IsBlocker(side == 0 ? kindB : kindA)) {
                 continue;
-            PhysicsRecord& self = *detail::ProxyOf(side == 0 ? &a : &b)->record;
-            if (!self.isMoving)
-                continue;
+            }
+            Mover& self = movers[static_cast<size_t>(body.getUserIndex3())];
             const float threshold = manifold->getContactBreakingThreshold();
             for (int p = 0; p < manifold->getNumContacts(); ++p) {
                 const btManifoldPoint& point = manifold->getContactPoint(p);

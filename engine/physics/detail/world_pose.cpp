@@ -54,6 +54,18 @@ Pose WriteWorldPose(Transform& transform, const glm::vec3& position, const glm::
     return Below(above, transform).pose;
 }
 
+Pose WriteWorldPosition(Transform& transform, const glm::vec3& position, const Pose& pose) {
+    const Transform* parent = transform.Parent();
+    // Under a parent at rest at the origin, as the level's root sits, the local position is the world's.
+    if (parent == nullptr || (parent->Parent() == nullptr && parent->LocalPosition() == glm::vec3(0.0f) &&
+                              parent->LocalRotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) &&
+                              parent->LocalScale() == glm::vec3(1.0f))) {
+        transform.SetLocalPosition(position);
+        return {position, pose.rotation, pose.scale};
+    }
+    return WriteWorldPose(transform, position, pose.rotation);
+}
+
 btTransform ProxyTransform(const Pose& pose, const glm::vec3& offset) {
     return btTransform(ToBullet(pose.rotation), ToBullet(pose.position + pose.rotation * offset));
 }

@@ -27,6 +27,8 @@ struct ComposedPose {
 ComposedPose Compose(const Transform& transform);
 // Sets a transform's world pose and returns its pose as Compose reads it back.
 Pose WriteWorldPose(Transform& transform, const glm::vec3& position, const glm::quat& rotation);
+// The same for a new position only, the rotation kept: `pose` is the transform's pose as last read back.
+Pose WriteWorldPosition(Transform& transform, const glm::vec3& position, const Pose& pose);
 // Where a Bullet object sits whose frame is `offset` from its scene object's (in the object's axes).
 btTransform ProxyTransform(const Pose& pose, const glm::vec3& offset);
 

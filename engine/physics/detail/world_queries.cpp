@@ -14,7 +14,7 @@ using detail::Proxy;
 using detail::ShapeHit;
 using detail::ShapePart;
 
-bool PhysicsWorld::Impl::Enter(const btDbvtNode& node, const Cast& cast, float& enter) {
+inline bool PhysicsWorld::Impl::Enter(const btDbvtNode& node, const Cast& cast, float& enter) {
     const btVector3 grow(cast.radius, cast.radius, cast.radius);
     const btVector3 t1 = (node.volume.Mins() - grow - cast.origin) * cast.inverse;
     const btVector3 t2 = (node.volume.Maxs() + grow - cast.origin) * cast.inverse;
@@ -33,7 +33,7 @@ void PhysicsWorld::Impl::TestLeaf(const btDbvtNode& node, Cast& cast) {
     const Proxy* mine = detail::ProxyOf(object);
     if (mine == nullptr || mine->IsTrigger())
         return;
-    const int32_t layer = mine->record->object->Layer();
+    const int32_t layer = mine->object->Layer();
     if ((cast.mask & (1u << static_cast<uint32_t>(layer))) == 0u)
         return;
     const btTransform& placed = object->getWorldTransform();

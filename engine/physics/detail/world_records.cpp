@@ -9,12 +9,12 @@
 namespace engine {
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& world) : owner(world) {
-    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     this->world.setGravity(detail::ToBullet(gravity));
     // Static things are re-bounded when they move, not every step.
     this->world.setForceUpdateAllAabbs(false);
-    // A race's worth of contacts, so the step does not grow the list as racers bunch up.
+    // A race's worth of contacts and movers, so the step does not grow the lists as racers bunch up.
     blocking.reserve(1024);
+    movers.reserve(256);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -31,13 +31,16 @@ void PhysicsWorld::Impl::Clear() {
         if (record->body != nullptr) {
             record->body->world = nullptr;
             record->body->record = nullptr;
+            record->body->live = nullptr;
         }
     }
     records.clear();
     byObject.clear();
     dirty.clear();
     bodies.clear();
-    moving.clear();
+    movers.clear();
+    bodyTriggerCount = 0;
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(nullptr);
     contacts.clear();
     found.clear();
 }
@@ -61,6 +64,9 @@ void PhysicsWorld::Impl::MarkDirty(PhysicsRecord& record) {
         return;
     record.isDirty = true;
     dirty.push_back(&record);
+    // Until it is built again, the body's operations go through the world, which builds it first.
+    if (record.body != nullptr)
+        record.body->live = nullptr;
 }
 
 void PhysicsWorld::Impl::ProcessDirty() {
@@ -98,9 +104,13 @@ void PhysicsWorld::Impl::DestroyRecord(PhysicsRecord& record) {
 
 void PhysicsWorld::Impl::Step(float deltaTime) {
     SyncAll(SyncScope::Everything);
+    if (deltaTime != dampingStep) {
+        dampingStep = deltaTime;
+        for (PhysicsRecord* record : bodies)
+            ApplyDrag(*record);
+    }
     ApplyMoves();
     FollowBodies();
-    ApplyDrag(deltaTime);
     world.stepSimulation(deltaTime, 0, deltaTime);
     WriteBack();
     DeliverTriggerContacts();

@@ -3,6 +3,7 @@
 
 #include "engine/core/transform.h"
 #include "engine/physics/detail/bullet_glm.h"
+#include "engine/physics/detail/prefetch.h"
 #include "engine/physics/detail/world_impl.h"
 #include "engine/physics/detail/world_pose.h"
 
@@ -10,7 +11,6 @@ namespace engine {
 
 using detail::Pose;
 using detail::ProxyKind;
-using detail::ShapePart;
 using detail::ToBullet;
 using detail::ToGlm;
 
@@ -19,8 +19,23 @@ void PhysicsWorld::Impl::SyncAll(SyncScope scope) {
     const uint64_t latest = Transform::LatestVersion();
     if (scope == SyncScope::MovedTransforms && latest == seenVersion)
         return;
-    for (auto& record : records)
-        Sync(*record, scope);
+    // Two rounds of asking ahead: the record, then what it points to.
+    constexpr size_t kAhead = detail::kPrefetchAhead / 2;
+    const size_t count = records.size();
+    const bool isEverything = scope == SyncScope::Everything;
+    for (size_t i = 0; i < count; ++i) {
+        if (i + 3 * kAhead < count)
+            detail::PrefetchLines(records[i + 3 * kAhead].get(), PhysicsRecord::kHotBytes);
+        if (i + 2 * kAhead < count) {
+            const PhysicsRecord& ahead = *records[i + 2 * kAhead];
+            detail::PrefetchTwoLines(ahead.transform);
+            if (isEverything) {
+                detail::Prefetch(ahead.body);
+                detail::PrefetchTwoLines(ahead.watch.collider);
+            }
+        }
+        Sync(*records[i], scope);
+    }
     seenVersion = latest;
 }
 
@@ -30,53 +45,57 @@ void PhysicsWorld::Impl::Sync(PhysicsRecord& record, SyncScope scope) {
     if (!isMoved && scope == SyncScope::MovedTransforms)
         return;
     // A scale change reshapes the colliders, so a moved record's shapes are checked in either scope.
-    const Pose pose = isMoved ? detail::Compose(*record.transform).pose : record.pose;
+    const Pose composed = isMoved ? detail::Compose(*record.transform).pose : Pose{};
+    const glm::vec3& scale = isMoved ? composed.scale : record.pose.scale;
     bool isStale = record.body != nullptr &&
-                   (record.bodyProxy == nullptr ||
-                    (record.bodyProxy->kind == ProxyKind::KinematicSolid) != record.body->isKinematic);
-    for (auto& proxy : record.proxies) {
-        for (const ShapePart& part : proxy->parts) {
-            if (part.collider->isTrigger != part.isTrigger ||
-                !(part.collider->Geometry(pose.scale) == part.geometry))
-                isStale = true;
-        }
-    }
+                   (record.bullet == nullptr || record.isBuiltKinematic != record.body->isKinematic);
+    const auto isChanged = [&](const detail::ShapeWatch& watch) {
+        return watch.collider->isTrigger != watch.isTrigger ||
+               !(watch.collider->Geometry(scale) == watch.geometry);
+    };
+    if (record.watch.collider != nullptr && isChanged(record.watch))
+        isStale = true;
+    for (const detail::ShapeWatch& watch : record.moreWatches)
+        isStale = isStale || isChanged(watch);
     if (isStale) {
         record.isDirty = false;
         Build(record);
         return;
     }
-    if (record.bodyProxy != nullptr) {
+    if (record.bullet != nullptr) {
         const RigidBody& body = *record.body;
         if (body.mass != record.appliedMass || body.constraints != record.appliedConstraints) {
             ApplyBodySettings(record);
-        } else if (body.useGravity != record.appliedGravity || gravity != record.appliedGravityVector) {
-            ApplyGravity(record);
+        } else {
+            if (body.useGravity != record.appliedGravity || gravity != record.appliedGravityVector)
+                ApplyGravity(record);
+            if (body.drag != record.appliedDrag || body.angularDrag != record.appliedAngularDrag)
+                ApplyDrag(record);
         }
     }
     record.syncedVersion = version;
-    if (isMoved && !(pose.position == record.pose.position && pose.rotation == record.pose.rotation))
-        Teleport(record, pose);
+    if (isMoved && !(composed.position == record.pose.position && composed.rotation == record.pose.rotation))
+        Teleport(record, composed);
 }
 
 void PhysicsWorld::Impl::Teleport(PhysicsRecord& record, const Pose& pose) {
     record.pose = pose;
     for (auto& proxy : record.proxies) {
         const btTransform placed = detail::ProxyTransform(pose, proxy->offset);
-        proxy->object->setWorldTransform(placed);
-        proxy->object->setInterpolationWorldTransform(placed);
+        proxy->bullet->setWorldTransform(placed);
+        proxy->bullet->setInterpolationWorldTransform(placed);
         if (proxy->IsBody()) {
-            auto& body = static_cast<btRigidBody&>(*proxy->object);
+            auto& body = static_cast<btRigidBody&>(*proxy->bullet);
             body.setInterpolationLinearVelocity(body.getLinearVelocity());
             body.setInterpolationAngularVelocity(body.getAngularVelocity());
             body.activate();
-            world.updateSingleAabb(proxy->object.get());
+            world.updateSingleAabb(proxy->bullet.get());
             continue;
         }
-        const btBroadphaseProxy* handle = proxy->object->getBroadphaseHandle();
+        const btBroadphaseProxy* handle = proxy->bullet->getBroadphaseHandle();
         btVector3 low = handle->m_aabbMin;
         btVector3 high = handle->m_aabbMax;
-        world.updateSingleAabb(proxy->object.get());
+        world.updateSingleAabb(proxy->bullet.get());
         // Bodies resting on or against it would sleep on in the air: wake those near where it was and is.
         low.setMin(handle->m_aabbMin);
         high.setMax(handle->m_aabbMax);
@@ -100,18 +119,20 @@ void PhysicsWorld::Impl::WakeBodiesIn(const btVector3& low, const btVector3& hig
 void PhysicsWorld::Impl::FollowBody(PhysicsRecord& record) {
     if (!record.hasBodyTriggers)
         return;
-    const btTransform& body = record.bodyProxy->object->getWorldTransform();
+    const btTransform& body = record.bodyProxy->bullet->getWorldTransform();
     const glm::quat rotation = ToGlm(body.getRotation());
     const Pose pose{ToGlm(body.getOrigin()) - rotation * record.bodyProxy->offset, rotation,
                     record.pose.scale};
     for (auto& proxy : record.proxies) {
         if (proxy->kind != ProxyKind::BodyTrigger)
             continue;
-        proxy->object->setWorldTransform(detail::ProxyTransform(pose, proxy->offset));
+        proxy->bullet->setWorldTransform(detail::ProxyTransform(pose, proxy->offset));
     }
 }
 
 void PhysicsWorld::Impl::FollowBodies() {
+    if (bodyTriggerCount == 0)
+        return;
     for (PhysicsRecord* record : bodies)
         FollowBody(*record);
 }

@@ -1,0 +1,34 @@
+#pragma once
+// The step's passes over every record touch a handful of scattered objects each (the transform, the body
+// component, the collider, the Bullet body); asking for the next records' objects a few rounds ahead lets
+// those cache misses overlap instead of queueing. Internal to engine/physics.
+
+#include <cstddef>
+
+namespace engine::detail {
+
+// How many rounds ahead a pass asks for what it will need.
+inline constexpr size_t kPrefetchAhead = 8;
+
+// A hint only: nothing is read, so a pointer to anything (or null) is fine.
+inline void Prefetch(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    (void)address;
+#endif
+}
+
+// An object and the cache line after it (a transform's pose and its parent and version lie on both).
+inline void PrefetchTwoLines(const void* address) {
+    Prefetch(address);
+    Prefetch(static_cast<const char*>(address) + 64);
+}
+
+// Every cache line of the `bytes` from `address` on.
+inline void PrefetchLines(const void* address, size_t bytes) {
+    for (size_t offset = 0; offset < bytes; offset += 64)
+        Prefetch(static_cast<const char*>(address) + offset);
+}
+
+}  // namespace engine::detail
