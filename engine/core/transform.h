@@ -98,11 +98,27 @@ public:
     // The counter is shared by every runtime in the process; a change elsewhere only makes a watcher
     // look again and find nothing of its own.
     static uint64_t LatestVersion() { return latestVersion.load(std::memory_order_relaxed); }
+    // For a system that writes many transforms at once (the physics world's write-back): `count` fresh
+    // stamps taken in one go, the first returned and the rest following it, for one write each in that
+    // order. A transform written with one changes its world version as any other write does.
+    static uint64_t NewStamps(uint64_t count) {
+        return latestVersion.fetch_add(count, std::memory_order_relaxed) + 1;
+    }
+    void SetLocalPosition(const glm::vec3& position, uint64_t stamp) {
+        localPosition = position;
+        TakeStamp(stamp);
+    }
+    void SetLocalRotation(const glm::quat& rotation, uint64_t stamp) {
+        localRotation = glm::normalize(rotation);
+        TakeStamp(stamp);
+    }
 
 private:
     friend class Scene;
     void DetachFromParent();
-    void Touch() { version = latestVersion.fetch_add(1, std::memory_order_relaxed) + 1; }
+    void Touch() { version = NewStamps(1); }
+    // A stamp taken earlier never moves the version back.
+    void TakeStamp(uint64_t stamp) { version = stamp > version ? stamp : version; }
 
     static inline std::atomic<uint64_t> latestVersion{0};
 

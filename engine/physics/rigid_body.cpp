@@ -66,16 +66,11 @@ void RigidBody::SetAngularVelocity(const glm::vec3& angularVelocity) {
 }
 
 glm::vec3 RigidBody::Position() const {
-    const btRigidBody* live = PhysicsWorldAccess::Live(*this);
-    if (live == nullptr)
-        return GetTransform().Position();
-    const btTransform& placed = live->getWorldTransform();
-    return ToGlm(placed.getOrigin() - placed.getBasis() * ToBullet(liveOffset));
+    return PhysicsWorldAccess::Live(*this) != nullptr ? livePosition : GetTransform().Position();
 }
 
 glm::quat RigidBody::Rotation() const {
-    const btRigidBody* live = PhysicsWorldAccess::Live(*this);
-    return live != nullptr ? ToGlm(live->getWorldTransform().getRotation()) : GetTransform().Rotation();
+    return PhysicsWorldAccess::Live(*this) != nullptr ? liveRotation : GetTransform().Rotation();
 }
 
 void RigidBody::SetPosition(const glm::vec3& position) {

@@ -110,10 +110,12 @@ private:
     friend struct PhysicsWorldAccess;
 
     // Read and written every step; kept together, next to the fields above.
-    // The Bullet body and its frame's offset from the object, while the world has it built and up to date:
-    // the pose reads every racer makes every step come straight from here.
+    // The Bullet body, while the world has it built and up to date, and the object's pose as the world last
+    // placed the body (built, teleported, stepped): the pose reads every racer makes every step come
+    // straight from here.
     btRigidBody* live = nullptr;
-    glm::vec3 liveOffset{0.0f};
+    glm::vec3 livePosition{0.0f};
+    glm::quat liveRotation{1.0f, 0.0f, 0.0f, 0.0f};
     // Requests for the coming step.
     glm::vec3 pendingPosition{0.0f};
     glm::quat pendingRotation{1.0f, 0.0f, 0.0f, 0.0f};

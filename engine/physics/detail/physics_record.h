@@ -102,6 +102,8 @@ struct PhysicsRecord {
     bool isDirty = false;
     bool hasBodyTriggers = false;
     bool hasWrittenBasis = false;
+    bool didMoveKinematic = false;  // a kinematic body carried to its move request this step
+    bool didWriteBack = false;      // written back by this step
     // The first collider's shape as built, here in the record; any others' in `moreWatches`.
     detail::ShapeWatch watch;
     std::vector<detail::ShapeWatch> moreWatches;

@@ -207,7 +207,7 @@ void PhysicsWorld::Impl::BuildBody(PhysicsRecord& record, const Pose& pose,
     record.bodyIndex = static_cast<int32_t>(bodies.size());
     bodies.push_back(&record);
     record.body->live = &raw;
-    record.body->liveOffset = ToGlm(record.bodyOffset);
+    NoteBodyPose(record);
 }
 
 // A body takes only its own object's colliders; one on a child of a body stays behind, static, which is
@@ -294,6 +294,12 @@ void PhysicsWorld::Impl::ApplyBodySettings(PhysicsRecord& record) {
     record.appliedConstraints = body.constraints;
     ApplyGravity(record);
     ApplyDrag(record);
+}
+
+void PhysicsWorld::Impl::NoteBodyPose(PhysicsRecord& record) {
+    const btTransform& placed = record.bullet->getWorldTransform();
+    record.body->livePosition = ToGlm(placed.getOrigin() - placed.getBasis() * record.bodyOffset);
+    record.body->liveRotation = ToGlm(placed.getRotation());
 }
 
 // Our drag divides the velocity by (1 + drag * step) each step; Bullet's damping d multiplies it by

@@ -107,6 +107,8 @@ struct PhysicsWorld::Impl {
     void ApplyBodySettings(PhysicsRecord& record);
     void ApplyGravity(PhysicsRecord& record);
     void ApplyDrag(PhysicsRecord& record);
+    // Hands the body component the pose its Bullet body now has.
+    static void NoteBodyPose(PhysicsRecord& record);
 
     // --- Bringing Bullet in line with the scene (world_sync.cpp). ---
     void SyncAll(SyncScope scope);

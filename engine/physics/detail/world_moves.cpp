@@ -54,6 +54,7 @@ void PhysicsWorld::Impl::ApplyMoves() {
                                        : current.getOrigin() - current.getBasis() * offset;
         mover.move = position + mover.basis * offset - current.getOrigin();
         mover.isDynamic = !record->isBuiltKinematic;
+        record->didMoveKinematic = !mover.isDynamic;
         body.hasPendingPosition = false;
         body.hasPendingRotation = false;
         if (mover.isDynamic) {

@@ -35,11 +35,12 @@ ComposedPose Compose(const Transform& transform) {
     return Below(Compose(*parent), transform);
 }
 
-Pose WriteWorldPose(Transform& transform, const glm::vec3& position, const glm::quat& rotation) {
+Pose WriteWorldPose(Transform& transform, const glm::vec3& position, const glm::quat& rotation,
+                    uint64_t stamp) {
     const Transform* parent = transform.Parent();
     if (parent == nullptr) {
-        transform.SetLocalPosition(position);
-        transform.SetLocalRotation(rotation);
+        transform.SetLocalPosition(position, stamp);
+        transform.SetLocalRotation(rotation, stamp + 1);
         return {transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
     }
     const ComposedPose above = Compose(*parent);
@@ -48,22 +49,22 @@ Pose WriteWorldPose(Transform& transform, const glm::vec3& position, const glm::
         transform.SetPositionAndRotation(position, rotation);
     } else {
         const glm::quat inverse = glm::inverse(above.pose.rotation);
-        transform.SetLocalPosition((inverse * (position - above.pose.position)) / s);
-        transform.SetLocalRotation(inverse * rotation);
+        transform.SetLocalPosition((inverse * (position - above.pose.position)) / s, stamp);
+        transform.SetLocalRotation(inverse * rotation, stamp + 1);
     }
     return Below(above, transform).pose;
 }
 
-Pose WriteWorldPosition(Transform& transform, const glm::vec3& position, const Pose& pose) {
+Pose WriteWorldPosition(Transform& transform, const glm::vec3& position, const Pose& pose, uint64_t stamp) {
     const Transform* parent = transform.Parent();
     // Under a parent at rest at the origin, as the level's root sits, the local position is the world's.
     if (parent == nullptr || (parent->Parent() == nullptr && parent->LocalPosition() == glm::vec3(0.0f) &&
                               parent->LocalRotation() == glm::quat(1.0f, 0.0f, 0.0f, 0.0f) &&
                               parent->LocalScale() == glm::vec3(1.0f))) {
-        transform.SetLocalPosition(position);
+        transform.SetLocalPosition(position, stamp);
         return {position, pose.rotation, pose.scale};
     }
-    return WriteWorldPose(transform, position, pose.rotation);
+    return WriteWorldPose(transform, position, pose.rotation, stamp);
 }
 
 btTransform ProxyTransform(const Pose& pose, const glm::vec3& offset) {

@@ -89,6 +89,7 @@ void PhysicsWorld::Impl::Teleport(PhysicsRecord& record, const Pose& pose) {
             body.setInterpolationLinearVelocity(body.getLinearVelocity());
             body.setInterpolationAngularVelocity(body.getAngularVelocity());
             body.activate();
+            NoteBodyPose(record);
             world.updateSingleAabb(proxy->bullet.get());
             continue;
         }

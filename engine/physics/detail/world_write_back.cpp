@@ -38,7 +38,10 @@ bool IsStillInItsBox(const btRigidBody& body, const btVector3& low, const btVect
 }  // namespace
 
 void PhysicsWorld::Impl::WriteBack() {
+    // A stamp for every pose this write-back may write, taken at once; each write takes the next, so a body
+    // written after its parent body still reads as moved.
     const size_t count = bodies.size();
+    uint64_t stamp = Transform::NewStamps(2 * count + 1);
     for (size_t i = 0; i < count; ++i) {
         // Two rounds of asking ahead: the record, then the Bullet body and the transform it points to.
         constexpr size_t kAhead = detail::kPrefetchAhead / 2;
@@ -48,29 +51,54 @@ void PhysicsWorld::Impl::WriteBack() {
             const PhysicsRecord& ahead = *bodies[i + kAhead];
             detail::PrefetchTwoLines(ahead.bullet);
             detail::PrefetchTwoLines(ahead.transform);
+            detail::PrefetchTwoLines(ahead.body);
         }
         PhysicsRecord* record = bodies[i];
         btRigidBody& raw = *record->bullet;
-        if (!raw.isActive())
+        // Bullet moves only dynamic bodies; a kinematic one has moved only if it was asked to, and otherwise
+        // follows its transform (a platform's parent may carry it).
+        if (!raw.isActive() || (record->isBuiltKinematic && !record->didMoveKinematic))
             continue;
+        record->didMoveKinematic = false;
         const btTransform& placed = raw.getWorldTransform();
         const glm::vec3 position = ToGlm(placed.getOrigin() - placed.getBasis() * record->bodyOffset);
         // Most bodies keep their rotation from step to step (racers turn only when told): then neither the
         // rotation nor the box's size need working out again.
+        RigidBody& body = *record->body;
+        body.livePosition = position;
         const bool isTurned = !record->hasWrittenBasis || !IsSame(placed.getBasis(), record->writtenBasis);
         if (isTurned) {
             record->writtenBasis = placed.getBasis();
             record->hasWrittenBasis = true;
             raw.getCollisionShape()->getAabb(btTransform(placed.getBasis()), record->boxLow, record->boxHigh);
+            body.liveRotation = ToGlm(placed.getRotation());
         }
         // What the transform holds now, so the next sync sees no move of its own.
         record->pose = isTurned
-                           ? detail::WriteWorldPose(*record->transform, position, ToGlm(placed.getRotation()))
-                           : detail::WriteWorldPosition(*record->transform, position, record->pose);
+                           ? detail::WriteWorldPose(*record->transform, position, body.liveRotation, stamp)
+                           : detail::WriteWorldPosition(*record->transform, position, record->pose, stamp);
+        stamp += 2;
         record->syncedVersion = record->transform->WorldVersion();
+        record->didWriteBack = true;
         if (!raw.isKinematicObject() && !IsStillInItsBox(raw, record->boxLow, record->boxHigh))
             world.updateSingleAabb(&raw);
     }
+    // A body written before its parent's body was carried on by the parent's write; it goes back to where
+    // Bullet has it, which puts its own children right in turn (a deeper chain takes another round).
+    for (bool isCarried = true; isCarried;) {
+        isCarried = false;
+        for (PhysicsRecord* record : bodies) {
+            if (!record->didWriteBack || record->transform->WorldVersion() == record->syncedVersion)
+                continue;
+            const RigidBody& body = *record->body;
+            record->pose = detail::WriteWorldPose(*record->transform, body.livePosition, body.liveRotation,
+                                                  Transform::NewStamps(2));
+            record->syncedVersion = record->transform->WorldVersion();
+            isCarried = true;
+        }
+    }
+    for (PhysicsRecord* record : bodies)
+        record->didWriteBack = false;
 }
 
 }  // namespace engine

@@ -237,6 +237,12 @@ TEST_F(TransformTest, WorldVersionChangesWithEveryMoveUpTheChainAndOnlyThen) {
         EXPECT_GT(Transform::LatestVersion(), latestBefore) << change.name;
         seen.push_back(after);
     }
+    // A stamp taken before the last change does not move the version back.
+    const uint64_t old = Transform::NewStamps(1);
+    hat.SetLocalPosition({4, 0, 0});
+    const uint64_t current = hat.WorldVersion();
+    hat.SetLocalPosition({5, 0, 0}, old);
+    EXPECT_EQ(hat.WorldVersion(), current);
     const uint64_t latest = Transform::LatestVersion();
     (void)hat.Position();
     (void)level.Children();

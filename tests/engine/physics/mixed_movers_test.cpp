@@ -76,5 +76,54 @@ TEST_F(MixedMoversTest, AMoveIntoACornerEndsAgainstBothWalls) {
     EXPECT_LT(glm::distance(racer.GetTransform().Position(), before), 0.002f) << "it stays put, pressing";
 }
 
+// A kinematic body on a moving body's object, as a crate rides a moving platform: standing, it goes where
+// its transform takes it; making moves of its own, it goes where they ask, in the world; either way,
+// whichever body the world built (and writes back) first, and its body is where its object is.
+TEST_F(MixedMoversTest, AKinematicBodyOnAMovingBodyRidesAlong) {
+    for (const bool isRiderFirst : {true, false}) {
+        for (const bool isMoving : {false, true}) {
+            SCOPED_TRACE(std::string(isMoving ? "making moves of its own" : "standing") +
+                         (isRiderFirst ? ", rider built first" : ", cart built first"));
+            GameObject& cart = Object("Cart", {20.0f * static_cast<float>(isMoving), 0.0f, 0.0f});
+            GameObject& rider = harness.GetScene().CreateObject("Rider", &cart.GetTransform());
+            rider.GetTransform().SetLocalPosition({0.0f, 3.0f, 0.0f});
+            rider.SetLayer(kCharacter);
+            Sphere(rider, 0.5f);
+            rider.AddComponent<RigidBody>()->isKinematic = true;
+            if (isMoving)
+                rider.AddComponent<StepMover>()->stepOffset = {0.01f, 0.0f, 0.0f};
+            Box(cart, {1.0f, 1.0f, 1.0f});
+            auto* cartBody = cart.AddComponent<RigidBody>();
+            cartBody->useGravity = false;
+            // Setting a velocity builds the body at once; otherwise the step builds both, rider first.
+            if (!isRiderFirst)
+                cartBody->SetVelocity({0.0f, 0.0f, 2.0f});
+            Steps(1);
+            cartBody->SetVelocity({0.0f, 0.0f, 2.0f});
+            const glm::vec3 start = rider.GetTransform().Position() - cart.GetTransform().Position();
+            const float riderZ = rider.GetTransform().Position().z;
+            const LayerMask riders = LayerMask::FromLayers({kCharacter});
+            for (int i = 1; i <= 10; ++i) {
+                Steps(1);
+                const glm::vec3 offset = rider.GetTransform().Position() - cart.GetTransform().Position();
+                if (isMoving) {
+                    // Its moves are world positions: the cart goes on beneath it.
+                    EXPECT_NEAR(rider.GetTransform().Position().z, riderZ, 1e-4f) << "step " << i;
+                    EXPECT_NEAR(offset.x - start.x, 0.01f * static_cast<float>(i), 1e-4f) << "step " << i;
+                } else {
+                    EXPECT_NEAR(glm::distance(offset, start), 0.0f, 1e-4f)
+                        << "step " << i << ": carried along";
+                }
+                RaycastHit hit;
+                ASSERT_TRUE(world->Raycast(rider.GetTransform().Position() + glm::vec3(5.0f, 0.0f, 0.0f),
+                                           {-1.0f, 0.0f, 0.0f}, 10.0f, riders, hit))
+                    << "step " << i;
+                EXPECT_NEAR(hit.distance, 4.5f, 1e-4f) << "step " << i << ": its body is where its object is";
+            }
+            harness.GetScene().DestroyImmediate(&cart);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine::testing
