@@ -65,11 +65,11 @@ void RigidBody::SetAngularVelocity(const glm::vec3& angularVelocity) {
     live->activate();
 }
 
-glm::vec3 RigidBody::Position() const {
+glm::vec3 RigidBody::PositionThroughWorld() const {
     return PhysicsWorldAccess::Live(*this) != nullptr ? livePosition : GetTransform().Position();
 }
 
-glm::quat RigidBody::Rotation() const {
+glm::quat RigidBody::RotationThroughWorld() const {
     return PhysicsWorldAccess::Live(*this) != nullptr ? liveRotation : GetTransform().Rotation();
 }
 
@@ -85,13 +85,8 @@ void RigidBody::SetRotation(const glm::quat& rotation) {
         world->SyncBody(*this);
 }
 
-void RigidBody::MovePosition(const glm::vec3& position) {
-    if (world == nullptr) {
-        GetTransform().SetPosition(position);
-        return;
-    }
-    pendingPosition = position;
-    hasPendingPosition = true;
+void RigidBody::MoveTransformTo(const glm::vec3& position) {
+    GetTransform().SetPosition(position);
 }
 
 void RigidBody::MoveRotation(const glm::quat& rotation) {

@@ -25,6 +25,16 @@ inline void PrefetchTwoLines(const void* address) {
     Prefetch(static_cast<const char*>(address) + 64);
 }
 
+// The two lines from `address`, for writing.
+inline void PrefetchForWrite(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address, 1);
+    __builtin_prefetch(static_cast<const char*>(address) + 64, 1);
+#else
+    (void)address;
+#endif
+}
+
 // Every cache line of the `bytes` from `address` on.
 inline void PrefetchLines(const void* address, size_t bytes) {
     for (size_t offset = 0; offset < bytes; offset += 64)

@@ -46,12 +46,13 @@ struct PhysicsWorld::Impl {
     };
     // A body with a move request this step, while the moves are applied.
     struct Mover {
-        PhysicsRecord* record = nullptr;
-        btVector3 move{0, 0, 0};  // of the Bullet body's frame (m)
-        btMatrix3x3 basis = btMatrix3x3::getIdentity();
-        int32_t firstBlocking = -1;  // its contacts in the blocking list
-        int32_t lastBlocking = -1;
-        bool isDynamic = true;
+        PhysicsRecord* record;
+        btVector3 move;         // of the Bullet body's frame (m)
+        btMatrix3x3 basis;      // the rotation it goes to, when it turns
+        int32_t firstBlocking;  // its contacts in the blocking list
+        int32_t lastBlocking;
+        bool isDynamic;
+        bool isTurning;
     };
     // What a sync looks at: only transforms that moved (queries), or also every collider's and body's
     // fields (the step, SyncTransforms).

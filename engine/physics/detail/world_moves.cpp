@@ -32,7 +32,7 @@ void PhysicsWorld::Impl::ApplyMoves() {
     const size_t count = bodies.size();
     for (size_t i = 0; i < count; ++i) {
         if (i + detail::kPrefetchAhead < count) {
-            detail::Prefetch(bodies[i + detail::kPrefetchAhead]->body);
+            detail::PrefetchLines(bodies[i + detail::kPrefetchAhead]->body, sizeof(RigidBody));
             detail::PrefetchTwoLines(bodies[i + detail::kPrefetchAhead]->bullet);
         }
         PhysicsRecord* record = bodies[i];
@@ -44,16 +44,17 @@ void PhysicsWorld::Impl::ApplyMoves() {
         const btVector3& offset = record->bodyOffset;
         Mover mover;
         mover.record = record;
-        if (body.hasPendingRotation) {
+        mover.firstBlocking = -1;
+        mover.lastBlocking = -1;
+        mover.isDynamic = !record->isBuiltKinematic;
+        mover.isTurning = body.hasPendingRotation;
+        if (mover.isTurning)
             mover.basis.setRotation(ToBullet(glm::normalize(body.pendingRotation)));
-        } else {
-            mover.basis = current.getBasis();
-        }
+        const btMatrix3x3& basis = mover.isTurning ? mover.basis : current.getBasis();
         const btVector3 position = body.hasPendingPosition
                                        ? ToBullet(body.pendingPosition)
                                        : current.getOrigin() - current.getBasis() * offset;
-        mover.move = position + mover.basis * offset - current.getOrigin();
-        mover.isDynamic = !record->isBuiltKinematic;
+        mover.move = position + basis * offset - current.getOrigin();
         record->didMoveKinematic = !mover.isDynamic;
         body.hasPendingPosition = false;
         body.hasPendingRotation = false;
@@ -78,7 +79,12 @@ void PhysicsWorld::Impl::ApplyMoves() {
                 move.setZero();
         }
         // A kinematic body's velocity for this step follows from this jump (Bullet's kinematic state).
-        raw.setWorldTransform(btTransform(mover.basis, raw.getWorldTransform().getOrigin() + move));
+        if (mover.isTurning) {
+            raw.setWorldTransform(btTransform(mover.basis, raw.getWorldTransform().getOrigin() + move));
+        } else {
+            btTransform& placed = raw.getWorldTransform();
+            placed.setOrigin(placed.getOrigin() + move);
+        }
         raw.activate();
         raw.setUserIndex3(-1);
     }

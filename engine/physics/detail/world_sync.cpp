@@ -1,11 +1,16 @@
 // Bringing Bullet in line with the scene: records whose transform moved are placed again (a teleport),
 // and colliders or bodies whose fields changed are rebuilt or reconfigured.
 
+#include <algorithm>
+
 #include "engine/core/transform.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/detail/bullet_glm.h"
 #include "engine/physics/detail/prefetch.h"
 #include "engine/physics/detail/world_impl.h"
 #include "engine/physics/detail/world_pose.h"
+#include "engine/physics/sphere_collider.h"
 
 namespace engine {
 
@@ -13,6 +18,14 @@ using detail::Pose;
 using detail::ProxyKind;
 using detail::ToBullet;
 using detail::ToGlm;
+
+namespace {
+
+// As far into a collider as the shape fields of the largest kind go.
+constexpr size_t kColliderBytes =
+    std::max({sizeof(BoxCollider), sizeof(SphereCollider), sizeof(CapsuleCollider)});
+
+}  // namespace
 
 void PhysicsWorld::Impl::SyncAll(SyncScope scope) {
     ProcessDirty();
@@ -30,8 +43,9 @@ void PhysicsWorld::Impl::SyncAll(SyncScope scope) {
             const PhysicsRecord& ahead = *records[i + 2 * kAhead];
             detail::PrefetchTwoLines(ahead.transform);
             if (isEverything) {
-                detail::Prefetch(ahead.body);
-                detail::PrefetchTwoLines(ahead.watch.collider);
+                // A component's own fields lie past its base's, a line or two in.
+                detail::PrefetchLines(ahead.body, sizeof(RigidBody));
+                detail::PrefetchLines(ahead.watch.collider, kColliderBytes);
             }
         }
         Sync(*records[i], scope);

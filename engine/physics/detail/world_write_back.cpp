@@ -42,19 +42,24 @@ void PhysicsWorld::Impl::WriteBack() {
     // written after its parent body still reads as moved.
     const size_t count = bodies.size();
     uint64_t stamp = Transform::NewStamps(2 * count + 1);
+    bool hasWrittenParents = false;  // only a body with children can carry another
     for (size_t i = 0; i < count; ++i) {
-        // Two rounds of asking ahead: the record, then the Bullet body and the transform it points to.
+        // Three rounds of asking ahead: the record; the Bullet body, the transform and the component it
+        // points to (the last two to be written); the Bullet body's broadphase handle.
         constexpr size_t kAhead = detail::kPrefetchAhead / 2;
-        if (i + 2 * kAhead < count)
-            detail::PrefetchLines(bodies[i + 2 * kAhead], sizeof(PhysicsRecord));
-        if (i + kAhead < count) {
-            const PhysicsRecord& ahead = *bodies[i + kAhead];
+        if (i + 3 * kAhead < count)
+            detail::PrefetchLines(bodies[i + 3 * kAhead], sizeof(PhysicsRecord));
+        if (i + 2 * kAhead < count) {
+            const PhysicsRecord& ahead = *bodies[i + 2 * kAhead];
             detail::PrefetchTwoLines(ahead.bullet);
-            detail::PrefetchTwoLines(ahead.transform);
-            detail::PrefetchTwoLines(ahead.body);
+            detail::PrefetchForWrite(ahead.transform);
+            detail::PrefetchForWrite(reinterpret_cast<const char*>(ahead.body) + 64);
         }
+        if (i + kAhead < count)
+            detail::Prefetch(bodies[i + kAhead]->bullet->getBroadphaseHandle());
         PhysicsRecord* record = bodies[i];
         btRigidBody& raw = *record->bullet;
+        record->didWriteBack = false;
         // Bullet moves only dynamic bodies; a kinematic one has moved only if it was asked to, and otherwise
         // follows its transform (a platform's parent may carry it).
         if (!raw.isActive() || (record->isBuiltKinematic && !record->didMoveKinematic))
@@ -80,12 +85,13 @@ void PhysicsWorld::Impl::WriteBack() {
         stamp += 2;
         record->syncedVersion = record->transform->WorldVersion();
         record->didWriteBack = true;
+        hasWrittenParents = hasWrittenParents || record->transform->ChildCount() > 0;
         if (!raw.isKinematicObject() && !IsStillInItsBox(raw, record->boxLow, record->boxHigh))
             world.updateSingleAabb(&raw);
     }
     // A body written before its parent's body was carried on by the parent's write; it goes back to where
     // Bullet has it, which puts its own children right in turn (a deeper chain takes another round).
-    for (bool isCarried = true; isCarried;) {
+    for (bool isCarried = hasWrittenParents; isCarried;) {
         isCarried = false;
         for (PhysicsRecord* record : bodies) {
             if (!record->didWriteBack || record->transform->WorldVersion() == record->syncedVersion)
@@ -97,8 +103,6 @@ void PhysicsWorld::Impl::WriteBack() {
             isCarried = true;
         }
     }
-    for (PhysicsRecord* record : bodies)
-        record->didWriteBack = false;
 }
 
 }  // namespace engine
