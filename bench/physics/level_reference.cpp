@@ -109,7 +109,8 @@ double LevelReference::Distance(const Shape& shape, const Vec& point) const {
                        : engine::exact::Distance(shape.capsule, point);
 }
 
-std::string LevelReference::Check(const Query& query, const Found& found, double tolerance) const {
+std::string LevelReference::Check(const Query& query, const Found& found, double tolerance,
+                                  double& worst) const {
     const Cast cast = ToCast(query);
     std::optional<engine::exact::Hit> nearest;
     size_t nearestShape = 0;
@@ -157,11 +158,14 @@ std::string LevelReference::Check(const Query& query, const Found& found, double
     }
     const double error = std::max(std::abs(static_cast<double>(found.distance) - expected->distance),
                                   glm::length(ToDouble(found.point) - expected->point));
-    if (error > tolerance && std::abs(LeastGap(named, cast)) >= tolerance) {
+    const bool isGrazing = error > tolerance && std::abs(LeastGap(named, cast)) < tolerance;
+    if (error > tolerance && !isGrazing) {
         return Describe(query, found) + " touching at (" + std::to_string(found.point.x) + ", " +
                std::to_string(found.point.y) + ", " + std::to_string(found.point.z) + "), but it is met at " +
                std::to_string(expected->distance) + ", " + std::to_string(error) + " m off";
     }
+    if (!isGrazing)
+        worst = std::max(worst, error);
     return {};
 }
 

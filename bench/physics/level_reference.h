@@ -19,8 +19,9 @@ public:
     void Place(const LevelPoses& poses);
     // Empty when `found` is the exact answer to `query` within `tolerance` (m), else a line saying how not.
     // A cast that grazes a shape, or ends right at one, may hit or miss it; two shapes met within the
-    // tolerance of each other may either be named.
-    std::string Check(const Query& query, const Found& found, double tolerance) const;
+    // tolerance of each other may either be named. `worst` grows to the largest error (m) of a hit that
+    // agreed, grazing ones aside.
+    std::string Check(const Query& query, const Found& found, double tolerance, double& worst) const;
 
 private:
     struct Shape {

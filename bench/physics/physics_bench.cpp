@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -45,6 +46,7 @@ struct Totals {
     double world = 0.0;
     AllocationCount allocations;
     int64_t hits = 0;
+    double worstError = 0.0;  // of the casts that agreed with the exact answer (m)
 
     double Of(Part part) const {
         switch (part) {
@@ -105,7 +107,7 @@ public:
             totals.hits += found[i].isHit ? 1 : 0;
             if (disagreementCount >= kReportedDisagreements)
                 continue;
-            const std::string problem = reference.Check(queries[i], found[i], tolerance);
+            const std::string problem = reference.Check(queries[i], found[i], tolerance, totals.worstError);
             if (problem.empty())
                 continue;
             ++disagreementCount;
@@ -167,6 +169,7 @@ void Measure(benchmark::State& state, Part part) {
             into->world += from->world;
             into->allocations += from->allocations;
             into->hits += from->hits;
+            into->worstError = std::max(into->worstError, from->worstError);
         }
         ++races;
     }
@@ -184,6 +187,8 @@ void Measure(benchmark::State& state, Part part) {
     state.counters["bt_allocs_per_step"] = static_cast<double>(ours.allocations.bullet) / steps;
     state.counters["raw_allocs_per_step"] =
         static_cast<double>(raw.allocations.cpp + raw.allocations.bullet) / steps;
+    state.counters["worst_mm"] = ours.worstError * 1e3;
+    state.counters["raw_worst_mm"] = raw.worstError * 1e3;
     state.counters["hits_per_step"] = static_cast<double>(ours.hits) / steps;
     state.counters["raw_hits_per_step"] = static_cast<double>(raw.hits) / steps;
 }

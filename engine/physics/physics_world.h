@@ -6,9 +6,11 @@
 // One step, inside the runtime's physics phase (after the components' OnPhysicsStep calls):
 //   1. colliders and bodies whose transform moved (their own, a parent's, a re-parent: see
 //      Transform::WorldVersion) are placed again, and those whose fields or scale changed are rebuilt;
-//      nothing else is touched; 2. move requests are applied, then drag; 3. Bullet steps once by the fixed
-//      step, without sub-steps; 4. bodies write their poses back; 5. new trigger contacts are delivered, in
-//      a fixed order, to both objects (GameObject::SendTriggerContact with the other side's collider).
+//      nothing else is touched; 2. move requests are applied; 3. Bullet steps once by the fixed step,
+//      without sub-steps, drag included; 4. the bodies it moved write their poses back (a kinematic body
+//      moves only to its requests, and otherwise follows its transform); 5. new trigger contacts are
+//      delivered, in a fixed order, to both objects (GameObject::SendTriggerContact with the other side's
+//      collider).
 // A body at rest for 2 s sleeps until something touches, moves or pushes it; moving a static collider wakes
 // the bodies around it.
 // A trigger contact needs a body on at least one side (a trigger of a body, or a body's collider

@@ -10,7 +10,8 @@ namespace engine::detail {
 // How many rounds ahead a pass asks for what it will need.
 inline constexpr size_t kPrefetchAhead = 8;
 
-// A hint only: nothing is read, so a pointer to anything (or null) is fine.
+// A hint only: nothing is read, so a pointer to anything (or null) is fine; the helpers below skip null
+// rather than step past it.
 inline void Prefetch(const void* address) {
 #if defined(__GNUC__) || defined(__clang__)
     __builtin_prefetch(address);
@@ -21,12 +22,16 @@ inline void Prefetch(const void* address) {
 
 // An object and the cache line after it (a transform's pose and its parent and version lie on both).
 inline void PrefetchTwoLines(const void* address) {
+    if (address == nullptr)
+        return;
     Prefetch(address);
     Prefetch(static_cast<const char*>(address) + 64);
 }
 
-// The two lines from `address`, for writing.
+// The two lines from `address`, for writing (a hint, as above).
 inline void PrefetchForWrite(const void* address) {
+    if (address == nullptr)
+        return;
 #if defined(__GNUC__) || defined(__clang__)
     __builtin_prefetch(address, 1);
     __builtin_prefetch(static_cast<const char*>(address) + 64, 1);
@@ -37,6 +42,8 @@ inline void PrefetchForWrite(const void* address) {
 
 // Every cache line of the `bytes` from `address` on.
 inline void PrefetchLines(const void* address, size_t bytes) {
+    if (address == nullptr)
+        return;
     for (size_t offset = 0; offset < bytes; offset += 64)
         Prefetch(static_cast<const char*>(address) + offset);
 }

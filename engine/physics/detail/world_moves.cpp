@@ -32,7 +32,7 @@ void PhysicsWorld::Impl::ApplyMoves() {
     const size_t count = bodies.size();
     for (size_t i = 0; i < count; ++i) {
         if (i + detail::kPrefetchAhead < count) {
-            detail::PrefetchLines(bodies[i + detail::kPrefetchAhead]->body, sizeof(RigidBody));
+            detail::PrefetchTwoLines(&bodies[i + detail::kPrefetchAhead]->body->pendingPosition);
             detail::PrefetchTwoLines(bodies[i + detail::kPrefetchAhead]->bullet);
         }
         PhysicsRecord* record = bodies[i];

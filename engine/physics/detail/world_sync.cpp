@@ -44,7 +44,8 @@ void PhysicsWorld::Impl::SyncAll(SyncScope scope) {
             detail::PrefetchTwoLines(ahead.transform);
             if (isEverything) {
                 // A component's own fields lie past its base's, a line or two in.
-                detail::PrefetchLines(ahead.body, sizeof(RigidBody));
+                if (ahead.body != nullptr)
+                    detail::PrefetchTwoLines(&ahead.body->mass);
                 detail::PrefetchLines(ahead.watch.collider, kColliderBytes);
             }
         }

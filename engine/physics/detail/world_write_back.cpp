@@ -53,7 +53,7 @@ void PhysicsWorld::Impl::WriteBack() {
             const PhysicsRecord& ahead = *bodies[i + 2 * kAhead];
             detail::PrefetchTwoLines(ahead.bullet);
             detail::PrefetchForWrite(ahead.transform);
-            detail::PrefetchForWrite(reinterpret_cast<const char*>(ahead.body) + 64);
+            detail::PrefetchForWrite(&ahead.body->livePosition);
         }
         if (i + kAhead < count)
             detail::Prefetch(bodies[i + kAhead]->bullet->getBroadphaseHandle());
