@@ -10,8 +10,14 @@
 //
 // Every timed cast of both worlds is checked against the exact answer for the shapes where that world has
 // them (our world: to 0.1 mm; Bullet: to its collision margin, 4 cm, which rounds its boxes' edges); a
-// disagreement fails the run. `ours_over_raw` is our time over Bullet's for the benchmark's part, from the
-// same run; `allocs_per_step` counts our step's heap allocations (operator new) in the timed part.
+// disagreement fails the run (an error line and a non-zero exit). Counters, per timed step:
+//   ours_us, raw_us        each world's time for the benchmark's part (the time column is ours_us);
+//   ours_over_raw          the one over the other, from the same run;
+//   *_requests_us          of that, the racers' move requests (reading their pose, asking for the move);
+//   allocs_per_step        our step's heap allocations through operator new, counted, in the timed part;
+//   bt_allocs_per_step     Bullet's own allocations inside our step; raw_allocs_per_step both, for Bullet's;
+//   worst_mm, raw_worst_mm the largest error of a cast that agreed with the exact answer;
+//   hits_per_step          casts that found something.
 
 #include <benchmark/benchmark.h>
 
@@ -161,7 +167,8 @@ void Measure(benchmark::State& state, Part part) {
         }
         const Totals& a = ourSide.Result();
         const Totals& b = rawSide.Result();
-        state.SetIterationTime(a.Of(part));
+        // Per step, so the time column reads as our time for one step of the benchmark's part.
+        state.SetIterationTime(a.Of(part) / kRaceSteps);
         for (auto [into, from] : {std::pair{&ours, &a}, std::pair{&raw, &b}}) {
             into->moves += from->moves;
             into->sphereCasts += from->sphereCasts;
