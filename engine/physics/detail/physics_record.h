@@ -44,7 +44,7 @@ struct ShapePart {
     bool isTrigger = false;          // as built
     btVector3 offset{0, 0, 0};       // centre from the Bullet object's frame, in the object's axes (m)
     btVector3 halfExtents{0, 0, 0};  // box, as built (m)
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;  // shared with every collider of the same size
 };
 
 // One Bullet object: a body (its solid colliders), a static collider or a trigger.

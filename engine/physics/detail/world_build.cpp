@@ -22,22 +22,6 @@ using detail::ToGlm;
 
 namespace {
 
-std::unique_ptr<btCollisionShape> MakeShape(const ColliderGeometry& geometry) {
-    switch (geometry.shape) {
-        case ColliderShape::Box:
-            return std::make_unique<btBoxShape>(ToBullet(geometry.halfExtents));
-        case ColliderShape::Sphere:
-            return std::make_unique<btSphereShape>(geometry.radius);
-        case ColliderShape::Capsule:
-            if (geometry.axis == 0)
-                return std::make_unique<btCapsuleShapeX>(geometry.radius, 2.0f * geometry.halfHeight);
-            if (geometry.axis == 2)
-                return std::make_unique<btCapsuleShapeZ>(geometry.radius, 2.0f * geometry.halfHeight);
-            return std::make_unique<btCapsuleShape>(geometry.radius, 2.0f * geometry.halfHeight);
-    }
-    return std::make_unique<btSphereShape>(geometry.radius);
-}
-
 float Volume(const ColliderGeometry& geometry) {
     constexpr float kPi = 3.14159265f;
     const float r = geometry.radius;
@@ -58,17 +42,17 @@ btVector3 Factors(RigidBodyConstraints constraints, RigidBodyConstraints x, Rigi
             HasConstraint(constraints, z) ? 0.0f : 1.0f};
 }
 
-ShapePart MakePart(Collider* collider, const glm::vec3& scale) {
+}  // namespace
+
+ShapePart PhysicsWorld::Impl::MakePart(Collider* collider, const glm::vec3& scale) {
     ShapePart part;
     part.collider = collider;
     part.geometry = collider->Geometry(scale);
     part.isTrigger = collider->isTrigger;
     part.halfExtents = ToBullet(part.geometry.halfExtents);
-    part.shape = MakeShape(part.geometry);
+    part.shape = shapes.Get(part.geometry);
     return part;
 }
-
-}  // namespace
 
 void PhysicsWorld::Impl::TearDown(PhysicsRecord& record) {
     for (auto& proxy : record.proxies) {

@@ -17,6 +17,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/detail/pair_filter.h"
 #include "engine/physics/detail/physics_record.h"
+#include "engine/physics/detail/shape_cache.h"
 #include "engine/physics/detail/shape_queries.h"
 #include "engine/physics/physics_world.h"
 
@@ -67,6 +68,8 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     // Stands in for the shape of a body without solid colliders (it then meets nothing).
     btSphereShape placeholder{0.1f};
+    // Before the records: their shapes come from here.
+    detail::ShapeCache shapes;
     glm::vec3 gravity = kDefaultGravity;
     std::vector<std::unique_ptr<PhysicsRecord>> records;   // in the order they came
     std::unordered_map<int32_t, PhysicsRecord*> byObject;  // lookup only, never walked
@@ -101,6 +104,7 @@ struct PhysicsWorld::Impl {
     void TearDown(PhysicsRecord& record);
     void Build(PhysicsRecord& record);
     void BuildBody(PhysicsRecord& record, const detail::Pose& pose, const std::vector<Collider*>& solids);
+    detail::ShapePart MakePart(Collider* collider, const glm::vec3& scale);
     void AddSingle(PhysicsRecord& record, const detail::Pose& pose, detail::ShapePart part,
                    detail::ProxyKind kind);
     static void WarnIfUnderABody(const PhysicsRecord& record);

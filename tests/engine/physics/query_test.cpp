@@ -198,6 +198,56 @@ TEST_F(QueryTest, ATeleportByTransformIsSeenWithoutSyncTransforms) {
     }
 }
 
+// Colliders of one size share one Bullet shape; any difference (a size, a capsule's axis) must give its own,
+// and resizing one must not resize the others. Each collider sits on a row of its own, hit from above.
+TEST_F(QueryTest, CollidersOfOneSizeShareAShapeAndNoOtherOne) {
+    GameObject& a = Object("A", {0.0f, 0.0f, 0.0f});
+    Box(a, {1.0f, 1.0f, 1.0f});
+    GameObject& b = Object("B", {3.0f, 0.0f, 0.0f});
+    Box(b, {1.0f, 1.0f, 1.0f});
+    GameObject& taller = Object("Taller", {6.0f, 0.0f, 0.0f});
+    Box(taller, {1.0f, 1.2f, 1.0f});
+    GameObject& upright = Object("Upright", {9.0f, 0.0f, 0.0f});
+    auto* up = upright.AddComponent<CapsuleCollider>();
+    up->height = 3.0f;
+    GameObject& lying = Object("Lying", {12.0f, 0.0f, 0.0f});
+    auto* flat = lying.AddComponent<CapsuleCollider>();
+    flat->height = 3.0f;
+    flat->direction = CapsuleDirection::X;
+    Steps(1);
+    const auto topOf = [&](const GameObject& object) {
+        RaycastHit hit;
+        const glm::vec3 above = object.GetTransform().Position() + glm::vec3(0.0f, 10.0f, 0.0f);
+        return world->Raycast(above, {0.0f, -1.0f, 0.0f}, 20.0f, LayerMask::Everything(), hit)
+                   ? 10.0f - hit.distance
+                   : -1.0f;
+    };
+    const auto shapeOf = [&](const GameObject& object) {
+        for (int i = 0; i < world->BulletWorld().getNumCollisionObjects(); ++i) {
+            const btCollisionObject* bullet = world->BulletWorld().getCollisionObjectArray()[i];
+            if (bullet->getWorldTransform().getOrigin().x() == object.GetTransform().Position().x)
+                return bullet->getCollisionShape();
+        }
+        return static_cast<const btCollisionShape*>(nullptr);
+    };
+    EXPECT_EQ(shapeOf(a), shapeOf(b)) << "one size, one shape";
+    EXPECT_NE(shapeOf(a), shapeOf(taller));
+    EXPECT_NE(shapeOf(upright), shapeOf(lying)) << "the axis is part of a capsule's shape";
+    EXPECT_NEAR(topOf(taller), 0.6f, 1e-5f);
+    EXPECT_NEAR(topOf(upright), 1.5f, 1e-5f);
+    EXPECT_NEAR(topOf(lying), 0.5f, 1e-5f);
+    // Resized, A gets a shape of its own and B keeps its size, in queries and in Bullet's own contacts.
+    a.GetComponent<BoxCollider>()->size = {1.0f, 2.0f, 1.0f};
+    Steps(1);
+    EXPECT_NE(shapeOf(a), shapeOf(b));
+    EXPECT_NEAR(topOf(a), 1.0f, 1e-5f);
+    EXPECT_NEAR(topOf(b), 0.5f, 1e-5f);
+    btVector3 low;
+    btVector3 high;
+    shapeOf(b)->getAabb(btTransform::getIdentity(), low, high);
+    EXPECT_NEAR(high.y(), 0.5f, 1e-5f) << "B's Bullet shape is as it was";
+}
+
 TEST_F(QueryTest, CastsSeeBodiesWhereTheStepLeftThem) {
     GameObject& ball = Object("Ball", {0.0f, 10.0f, 0.0f}, kCharacter);
     Sphere(ball, 0.5f);
