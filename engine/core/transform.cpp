@@ -24,11 +24,13 @@ glm::vec3 Transform::LossyScale() const {
 
 void Transform::SetPosition(const glm::vec3& position) {
     localPosition = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+    Touch();
 }
 
 void Transform::SetRotation(const glm::quat& rotation) {
     localRotation = parent != nullptr ? glm::normalize(glm::inverse(parent->Rotation()) * rotation)
                                       : glm::normalize(rotation);
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {
@@ -85,6 +87,7 @@ void Transform::DetachFromParent() {
     auto& siblings = parent->children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent = nullptr;
+    Touch();
 }
 
 bool Transform::SetParent(Transform* newParent, bool keepWorldPose) {
@@ -103,13 +106,15 @@ bool Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     parent = newParent;
     if (parent != nullptr)
         parent->children.push_back(this);
+    // Even without a new local pose the chain above is another one now.
+    Touch();
     if (keepWorldPose) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const glm::vec3 parentScale = parent != nullptr ? parent->LossyScale() : glm::vec3(1.0f);
         auto divide = [](float a, float b) { return std::abs(b) > 1e-12f ? a / b : a; };
-        localScale = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
-                      divide(worldScale.z, parentScale.z)};
+        SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                       divide(worldScale.z, parentScale.z)});
     }
     owner.OnHierarchyActivityMayHaveChanged(wasActive);
     return true;

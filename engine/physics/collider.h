@@ -1,7 +1,7 @@
 #pragma once
 // Base of the box, sphere and capsule colliders. The solid colliders of an object with a RigidBody make
-// that body's shape; colliders of an object without one are static and follow their transform (the world
-// picks up transform moves at its next step). A body takes only its own object's colliders, so a racer
+// that body's shape; colliders of an object without one are static and follow their transform (queries see
+// a move at once, the simulation at its next step). A body takes only its own object's colliders, so a racer
 // keeps its capsule and its trigger volume on its own object, not on a child. A trigger collides with
 // nothing: it reports each new contact once, to both objects, through OnTriggerContact. Switching a collider
 // off (SetEnabled(false), or deactivating its object) takes it out of the world and ends its contacts.

@@ -4,19 +4,24 @@
 // per runtime (`runtime.AddSystem<PhysicsWorld>()`); components find it through GetSystem.
 //
 // One step, inside the runtime's physics phase (after the components' OnPhysicsStep calls):
-//   1. colliders and bodies whose transform, scale or fields changed since the last step are updated;
-//   2. move requests are applied, then drag; 3. Bullet steps once by the fixed step, without sub-steps;
-//   4. bodies write their poses back; 5. new trigger contacts are delivered, in a fixed order, to both
-//      objects (GameObject::SendTriggerContact with the other side's collider).
+//   1. colliders and bodies whose transform moved (their own, a parent's, a re-parent: see
+//      Transform::WorldVersion) are placed again, and those whose fields or scale changed are rebuilt;
+//      nothing else is touched; 2. move requests are applied; 3. Bullet steps once by the fixed step,
+//      without sub-steps, drag included; 4. the bodies it moved write their poses back (a kinematic body
+//      moves only to its requests, and otherwise follows its transform); 5. new trigger contacts are
+//      delivered, in a fixed order, to both objects (GameObject::SendTriggerContact with the other side's
+//      collider).
 // A body at rest for 2 s sleeps until something touches, moves or pushes it; moving a static collider wakes
 // the bodies around it.
 // A trigger contact needs a body on at least one side (a trigger of a body, or a body's collider
 // touching a static trigger); two static colliders never report one. Each pair of colliders is one
 // contact: reported when it begins, again only after it has ended.
 //
-// Queries see the world as the last step, or the last SyncTransforms, left it, plus colliders and bodies
-// added or switched off since, and layers as they are now. They test boxes, spheres and capsules exactly
-// (no Bullet convex casts), nearest first through Bullet's broadphase tree. They never hit triggers (finish
+// Queries see the world as the last step left it, with every transform moved since (by code, in a
+// component's per-step call or between steps) where it is now; colliders and bodies added or switched off
+// since; and layers as they are now. Field changes (a collider's size, a body's mass) wait for the next
+// step, or SyncTransforms. They test boxes, spheres and capsules exactly (no Bullet convex casts; within
+// 0.1 mm at 100 m), nearest first through Bullet's broadphase tree. They never hit triggers (finish
 // lines, vision volumes and pick-up zones do not block rays), nor a collider that contains the ray's origin
 // or that the cast sphere overlaps where it starts (so a probe cast from inside its own racer does not see
 // the racer). A zero direction, a length of 0 or less, a negative radius or an empty mask finds nothing. Same
@@ -64,8 +69,8 @@ public:
     bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                     LayerMask layerMask, RaycastHit& hit);
 
-    // Brings colliders and bodies to their transforms and fields now, for a query right after moving
-    // something by its transform. The step does this by itself.
+    // Brings colliders and bodies to their transforms and fields now. Queries already see moved
+    // transforms; this also applies field changes before the next step. The step does this by itself.
     void SyncTransforms();
     // One fixed step (s): what OnPhysicsStep runs.
     void Step(float deltaTime);

@@ -7,32 +7,20 @@
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
-#include "engine/physics/detail/physics_record.h"
+#include "engine/physics/detail/bullet_glm.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
-namespace {
 
-btVector3 ToBullet(const glm::vec3& v) {
-    return {v.x, v.y, v.z};
-}
-glm::vec3 ToGlm(const btVector3& v) {
-    return {v.x(), v.y(), v.z()};
-}
-glm::quat ToGlm(const btQuaternion& q) {
-    return {q.w(), q.x(), q.y(), q.z()};
-}
-
-}  // namespace
+using detail::ToBullet;
+using detail::ToGlm;
 
 // The Bullet body behind a RigidBody, for its own operations.
 struct PhysicsWorldAccess {
     static btRigidBody* Live(const RigidBody& body) {
+        if (body.live != nullptr)
+            return body.live;
         return body.world != nullptr ? body.world->LiveBody(const_cast<RigidBody&>(body)) : nullptr;
-    }
-    static glm::vec3 Offset(const RigidBody& body) {
-        return body.record != nullptr && body.record->bodyProxy != nullptr ? body.record->bodyProxy->offset
-                                                                           : glm::vec3(0.0f);
     }
 };
 
@@ -77,17 +65,12 @@ void RigidBody::SetAngularVelocity(const glm::vec3& angularVelocity) {
     live->activate();
 }
 
-glm::vec3 RigidBody::Position() const {
-    const btRigidBody* live = PhysicsWorldAccess::Live(*this);
-    if (live == nullptr)
-        return GetTransform().Position();
-    const btTransform& placed = live->getWorldTransform();
-    return ToGlm(placed.getOrigin() - placed.getBasis() * ToBullet(PhysicsWorldAccess::Offset(*this)));
+glm::vec3 RigidBody::PositionThroughWorld() const {
+    return PhysicsWorldAccess::Live(*this) != nullptr ? livePosition : GetTransform().Position();
 }
 
-glm::quat RigidBody::Rotation() const {
-    const btRigidBody* live = PhysicsWorldAccess::Live(*this);
-    return live != nullptr ? ToGlm(live->getWorldTransform().getRotation()) : GetTransform().Rotation();
+glm::quat RigidBody::RotationThroughWorld() const {
+    return PhysicsWorldAccess::Live(*this) != nullptr ? liveRotation : GetTransform().Rotation();
 }
 
 void RigidBody::SetPosition(const glm::vec3& position) {
@@ -102,13 +85,8 @@ void RigidBody::SetRotation(const glm::quat& rotation) {
         world->SyncBody(*this);
 }
 
-void RigidBody::MovePosition(const glm::vec3& position) {
-    if (world == nullptr) {
-        GetTransform().SetPosition(position);
-        return;
-    }
-    pendingPosition = position;
-    hasPendingPosition = true;
+void RigidBody::MoveTransformTo(const glm::vec3& position) {
+    GetTransform().SetPosition(position);
 }
 
 void RigidBody::MoveRotation(const glm::quat& rotation) {

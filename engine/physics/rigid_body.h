@@ -12,6 +12,8 @@
 
 #include "engine/core/component.h"
 
+class btRigidBody;
+
 namespace engine {
 
 class PhysicsWorld;
@@ -73,8 +75,8 @@ public:
     void SetAngularVelocity(const glm::vec3& angularVelocity);
 
     // The body's pose as the physics world last placed it (the object's world pose).
-    glm::vec3 Position() const;
-    glm::quat Rotation() const;
+    glm::vec3 Position() const { return live != nullptr ? livePosition : PositionThroughWorld(); }
+    glm::quat Rotation() const { return live != nullptr ? liveRotation : RotationThroughWorld(); }
     // Puts the body (and its object) there at once, keeping its velocities: a teleport, not a move.
     void SetPosition(const glm::vec3& position);
     void SetRotation(const glm::quat& rotation);
@@ -86,7 +88,14 @@ public:
     // about 2 cm, from a wall it does not touch yet may overlap it for a step; the solver pushes it out.)
     // Other dynamic bodies in the way are pushed by the solver. A kinematic body goes there, whatever is
     // in the way, with the velocity that takes, and pushes what it meets.
-    void MovePosition(const glm::vec3& position);
+    void MovePosition(const glm::vec3& position) {
+        if (world == nullptr) {
+            MoveTransformTo(position);
+            return;
+        }
+        pendingPosition = position;
+        hasPendingPosition = true;
+    }
     void MoveRotation(const glm::quat& rotation);
 
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
@@ -107,16 +116,29 @@ private:
     friend class PhysicsWorld;
     friend struct PhysicsWorldAccess;
 
-    PhysicsWorld* world = nullptr;  // set while the world holds this body
-    PhysicsRecord* record = nullptr;
-    // Kept while the body is out of a world, and handed back when it joins again.
-    glm::vec3 storedVelocity{0.0f};
-    glm::vec3 storedAngularVelocity{0.0f};
+    // The slower ways of the operations above: through the world (which builds the body first when due),
+    // or, outside a world, the transform.
+    glm::vec3 PositionThroughWorld() const;
+    glm::quat RotationThroughWorld() const;
+    void MoveTransformTo(const glm::vec3& position);
+
+    // Read and written every step; kept together, next to the fields above.
+    // The Bullet body, while the world has it built and up to date, and the object's pose as the world last
+    // placed the body (built, teleported, stepped): the pose reads every racer makes every step come
+    // straight from here.
+    btRigidBody* live = nullptr;
+    glm::vec3 livePosition{0.0f};
+    glm::quat liveRotation{1.0f, 0.0f, 0.0f, 0.0f};
     // Requests for the coming step.
     glm::vec3 pendingPosition{0.0f};
     glm::quat pendingRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool hasPendingPosition = false;
     bool hasPendingRotation = false;
+    PhysicsWorld* world = nullptr;  // set while the world holds this body
+    PhysicsRecord* record = nullptr;
+    // Kept while the body is out of a world, and handed back when it joins again.
+    glm::vec3 storedVelocity{0.0f};
+    glm::vec3 storedAngularVelocity{0.0f};
     bool didWarnNoWorld = false;
 };
 

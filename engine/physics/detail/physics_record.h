@@ -16,6 +16,7 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 
 namespace detail {
 
@@ -43,14 +44,16 @@ struct ShapePart {
     bool isTrigger = false;          // as built
     btVector3 offset{0, 0, 0};       // centre from the Bullet object's frame, in the object's axes (m)
     btVector3 halfExtents{0, 0, 0};  // box, as built (m)
-    std::unique_ptr<btCollisionShape> shape;
+    std::shared_ptr<btCollisionShape> shape;  // shared with every collider of the same size
 };
 
 // One Bullet object: a body (its solid colliders), a static collider or a trigger.
 struct Proxy {
     PhysicsRecord* record = nullptr;
+    // The record's object, here too so a query's layer test is one step shorter.
+    const GameObject* object = nullptr;
     ProxyKind kind = ProxyKind::StaticSolid;
-    std::unique_ptr<btCollisionObject> object;  // a btRigidBody for a body
+    std::unique_ptr<btCollisionObject> bullet;  // a btRigidBody for a body
     std::unique_ptr<btCompoundShape> compound;  // a body of several solid colliders
     std::vector<ShapePart> parts;
     glm::vec3 offset{0.0f};  // the Bullet object's frame from the scene object's, in its axes (m)
@@ -59,34 +62,68 @@ struct Proxy {
     bool IsBody() const { return kind == ProxyKind::DynamicSolid || kind == ProxyKind::KinematicSolid; }
 };
 
-// A contact of a moving body with a static or kinematic collider, for stopping its moves there.
+// A contact of a moving body with a static or kinematic collider, for stopping its moves there. The
+// contacts of one step share one list; each body's make a chain through it.
 struct BlockingContact {
-    btVector3 normal;  // out of the other collider, into the body
-    float gap = 0.0f;  // (m), negative when overlapping
+    btVector3 normal;   // out of the other collider, into the body
+    float gap = 0.0f;   // (m), negative when overlapping
+    int32_t next = -1;  // the body's next contact in the list, or -1
+};
+
+// A collider's shape as the world built it, kept beside the record so the step's check for changed fields
+// reads only the collider.
+struct ShapeWatch {
+    Collider* collider = nullptr;
+    ColliderGeometry geometry;
+    bool isTrigger = false;
 };
 
 }  // namespace detail
 
+// Laid out by use: what every step's checks read comes first, on as few cache lines as will hold it
+// (kHotBytes of them), so a pass over the records can ask for each record's ahead of time.
 struct PhysicsRecord {
+    // --- Read by every step. ---
+    Transform* transform = nullptr;  // the object's
+    RigidBody* body = nullptr;       // the active body, if any
+    btRigidBody* bullet = nullptr;   // the body proxy's Bullet body
+    // The transform's world version when the world last brought Bullet in line with it, or wrote it.
+    uint64_t syncedVersion = 0;
+    btVector3 bodyOffset{0, 0, 0};  // the body proxy's offset
+    detail::Pose pose;              // as last synced
+    // Body fields as applied to Bullet.
+    float appliedMass = 0.0f;
+    float appliedDrag = 0.0f;
+    float appliedAngularDrag = 0.0f;
+    RigidBodyConstraints appliedConstraints = RigidBodyConstraints::None;
+    glm::vec3 appliedGravityVector{0.0f};
+    bool appliedGravity = true;
+    bool isBuiltKinematic = false;
+    bool isDirty = false;
+    bool hasBodyTriggers = false;
+    bool hasWrittenBasis = false;
+    bool didMoveKinematic = false;  // a kinematic body carried to its move request this step
+    bool didWriteBack = false;      // written back by this step
+    // The first collider's shape as built, here in the record; any others' in `moreWatches`.
+    detail::ShapeWatch watch;
+    std::vector<detail::ShapeWatch> moreWatches;
+    static constexpr size_t kHotBytes = 256;
+
+    // --- Read by the write-back. ---
+    // The Bullet body's basis when its pose was last written back, and the corners of its shape's box from
+    // its origin for that basis: while the basis stays, neither needs working out again.
+    btMatrix3x3 writtenBasis = btMatrix3x3::getIdentity();
+    btVector3 boxLow{0, 0, 0};
+    btVector3 boxHigh{0, 0, 0};
+
+    // --- Read when building. ---
     GameObject* object = nullptr;
     int32_t objectId = 0;
-    RigidBody* body = nullptr;         // the active body, if any
+    // Place in the world's list of records with a Bullet body, while it has one.
+    int32_t bodyIndex = -1;
     std::vector<Collider*> colliders;  // active colliders, in the order they came
     std::vector<std::unique_ptr<detail::Proxy>> proxies;
     detail::Proxy* bodyProxy = nullptr;
-    bool hasBodyTriggers = false;
-    bool isDirty = false;
-    detail::Pose pose;  // as last synced
-    // Body fields as applied to Bullet.
-    float appliedMass = 0.0f;
-    bool appliedGravity = true;
-    RigidBodyConstraints appliedConstraints = RigidBodyConstraints::None;
-    glm::vec3 appliedGravityVector{0.0f};
-    // This step's move request, while it is being applied.
-    bool isMoving = false;
-    btVector3 move{0, 0, 0};  // of the Bullet body's frame (m)
-    btMatrix3x3 moveBasis = btMatrix3x3::getIdentity();
-    std::vector<detail::BlockingContact> blocking;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/detail/shape_queries.h"
 
 #include <cmath>
+#include <initializer_list>
 
 namespace engine::detail {
 namespace {
@@ -44,26 +45,99 @@ bool RayLocalBox(const btVector3& o, const btVector3& d, float maxDistance, cons
     return true;
 }
 
+// Where the line from `m` (relative to the centre) along unit `d` enters the sphere: `along` is negative
+// when `m` lies inside. Solved from the line's nearest point to the centre, as a vector: the textbook
+// quadratic subtracts squares of the range and keeps only float noise of a thin sphere's radius.
+bool EnterSphere(const btVector3& m, const btVector3& d, float radius, float& along) {
+    const float closest = -m.dot(d);
+    const float discriminant = radius * radius - (m + d * closest).length2();
+    if (discriminant < 0.0f)
+        return false;
+    along = closest - std::sqrt(discriminant);
+    return true;
+}
+
+// The capsule round a-b from an origin known to be outside it.
+bool CastCapsuleFromOutside(const btVector3& origin, const btVector3& direction, float maxDistance,
+                            const btVector3& a, const btVector3& b, float radius, ShapeHit& hit) {
+    const btVector3 axis = b - a;
+    const float axisLength2 = axis.length2();
+    // Solved from where the ray comes within reach of the capsule (all of it lies within `reach` of its
+    // middle), so the terms are of the capsule's size whatever the range.
+    const float reach = 0.5f * std::sqrt(axisLength2) + radius;
+    const float start = std::max(0.0f, (a + axis * 0.5f - origin).dot(direction) - reach);
+    if (start > maxDistance)
+        return false;
+    const btVector3 from = origin + direction * start;
+    const btVector3 m = from - a;
+
+    // The infinite cylinder first, in the plane across the axis and from the line's nearest point to the
+    // axis, as for the sphere. The capsule lies inside it, so missing it misses everything.
+    const float length = std::sqrt(axisLength2);
+    const btVector3 u = axis / length;
+    const btVector3 across = m - u * m.dot(u);
+    const btVector3 slant = direction - u * direction.dot(u);
+    const float slant2 = slant.length2();
+    if (slant2 > 1e-9f) {
+        const float closest = -across.dot(slant) / slant2;
+        const float discriminant = radius * radius - (across + slant * closest).length2();
+        if (discriminant < 0.0f)
+            return false;
+        const float along = closest - std::sqrt(discriminant / slant2);
+        const float s = (m + direction * along).dot(u);
+        if (start + along >= 0.0f && s >= 0.0f && s <= length) {
+            const float t = start + along;
+            if (t > maxDistance)
+                return false;
+            hit.distance = t;
+            hit.point = origin + direction * t;
+            hit.normal = SafeNormal(across + slant * along, -direction);
+            return true;
+        }
+    }
+    // Through one of the caps: the nearer sphere the ray enters ahead (a sphere it heads away from lies
+    // behind it).
+    bool isFound = false;
+    for (const btVector3* cap : {&a, &b}) {
+        const btVector3 fromCap = from - *cap;
+        float along = 0.0f;
+        if (fromCap.dot(direction) > 0.0f || !EnterSphere(fromCap, direction, radius, along))
+            continue;
+        const float t = std::max(0.0f, start + along);
+        if (t > maxDistance || (isFound && t >= hit.distance))
+            continue;
+        isFound = true;
+        hit.distance = t;
+        hit.point = origin + direction * t;
+        hit.normal = SafeNormal(fromCap + direction * (t - start), -direction);
+    }
+    return isFound;
+}
+
 }  // namespace
 
 bool RaySphere(const btVector3& origin, const btVector3& direction, float maxDistance,
                const btVector3& center, float radius, ShapeHit& hit) {
     const btVector3 m = origin - center;
-    const float b = m.dot(direction);
-    const float c = m.length2() - radius * radius;
-    if (c < 0.0f)
+    if (m.length2() < radius * radius)
         return false;  // starts inside
+    const float b = m.dot(direction);
     if (b > 0.0f)
         return false;  // outside and heading away
-    const float discriminant = b * b - c;
-    if (discriminant < 0.0f)
+    // From a radius short of the ray's nearest point to the centre.
+    const float start = std::max(0.0f, -b - radius);
+    if (start > maxDistance)
         return false;
-    const float t = std::max(0.0f, -b - std::sqrt(discriminant));
+    const btVector3 near = m + direction * start;
+    float along = 0.0f;
+    if (!EnterSphere(near, direction, radius, along))
+        return false;
+    const float t = std::max(0.0f, start + along);
     if (t > maxDistance)
         return false;
     hit.distance = t;
     hit.point = origin + direction * t;
-    hit.normal = SafeNormal(hit.point - center, -direction);
+    hit.normal = SafeNormal(near + direction * along, -direction);
     return true;
 }
 
@@ -73,44 +147,12 @@ bool RayCapsule(const btVector3& origin, const btVector3& direction, float maxDi
     const float axisLength2 = axis.length2();
     if (axisLength2 < 1e-12f)
         return RaySphere(origin, direction, maxDistance, a, radius, hit);
-    const btVector3 m = origin - a;
-    const float md = m.dot(axis);
     // Starts inside: the origin is within `radius` of the segment.
-    const float along = btClamped(md / axisLength2, 0.0f, 1.0f);
+    const btVector3 m = origin - a;
+    const float along = btClamped(m.dot(axis) / axisLength2, 0.0f, 1.0f);
     if ((m - axis * along).length2() < radius * radius)
         return false;
-
-    // The infinite cylinder first; the capsule lies inside it, so missing it misses everything.
-    const float nd = direction.dot(axis);
-    const float mn = m.dot(direction);
-    const float qa = axisLength2 - nd * nd;
-    const float qc = axisLength2 * (m.length2() - radius * radius) - md * md;
-    const float qb = axisLength2 * mn - nd * md;
-    if (qa > 1e-9f * axisLength2) {
-        const float discriminant = qb * qb - qa * qc;
-        if (discriminant < 0.0f)
-            return false;
-        const float t = (-qb - std::sqrt(discriminant)) / qa;
-        const float s = md + t * nd;
-        if (t >= 0.0f && s >= 0.0f && s <= axisLength2) {
-            if (t > maxDistance)
-                return false;
-            hit.distance = t;
-            hit.point = origin + direction * t;
-            const btVector3 onAxis = a + axis * (s / axisLength2);
-            hit.normal = SafeNormal(hit.point - onAxis, -direction);
-            return true;
-        }
-    }
-    // Through one of the caps.
-    ShapeHit capA;
-    ShapeHit capB;
-    const bool hitsA = RaySphere(origin, direction, maxDistance, a, radius, capA);
-    const bool hitsB = RaySphere(origin, direction, maxDistance, b, radius, capB);
-    if (!hitsA && !hitsB)
-        return false;
-    hit = (hitsA && (!hitsB || capA.distance <= capB.distance)) ? capA : capB;
-    return true;
+    return CastCapsuleFromOutside(origin, direction, maxDistance, a, b, radius, hit);
 }
 
 bool RayBox(const btVector3& origin, const btVector3& direction, float maxDistance, const btTransform& box,
@@ -164,19 +206,26 @@ bool SphereCastBox(const btVector3& origin, float castRadius, const btVector3& d
     if ((o - nearest).length2() < castRadius * castRadius)
         return false;
 
-    // The box grown by the radius (its corners still square), entered no earlier than the start.
+    // The box grown by the radius (its corners still square), entered no earlier than the start. Solved
+    // from where the cast comes within reach of the box, so the edge and corner tests below work with
+    // numbers of the box's size, not the range's.
     const btVector3 grown = h + btVector3(castRadius, castRadius, castRadius);
+    const float start = std::max(0.0f, -o.dot(d) - grown.length());
+    if (start > maxDistance)
+        return false;
+    const btVector3 from = o + d * start;
+    const float rest = maxDistance - start;
     float enter = 0.0f;
-    float exit = maxDistance;
+    float exit = rest;
     for (int i = 0; i < 3; ++i) {
         if (std::abs(d[i]) < 1e-12f) {
-            if (o[i] < -grown[i] || o[i] > grown[i])
+            if (from[i] < -grown[i] || from[i] > grown[i])
                 return false;
             continue;
         }
         const float inverse = 1.0f / d[i];
-        float t1 = (-grown[i] - o[i]) * inverse;
-        float t2 = (grown[i] - o[i]) * inverse;
+        float t1 = (-grown[i] - from[i]) * inverse;
+        float t2 = (grown[i] - from[i]) * inverse;
         if (t1 > t2)
             std::swap(t1, t2);
         enter = std::max(enter, t1);
@@ -185,7 +234,7 @@ bool SphereCastBox(const btVector3& origin, float castRadius, const btVector3& d
             return false;
     }
     // Where the centre enters the grown box says whether the sphere meets a face, an edge or a corner.
-    const btVector3 p = o + d * enter;
+    const btVector3 p = from + d * enter;
     int outside[3];
     int count = 0;
     int faceAxis = 0;
@@ -214,17 +263,20 @@ bool SphereCastBox(const btVector3& origin, float castRadius, const btVector3& d
             // tries the three edges that meet at the corner.
             if (count == 2 && outside[edgeAxis] != 0)
                 continue;
-            btVector3 from = corner;
-            btVector3 to = corner;
+            btVector3 edgeFrom = corner;
+            btVector3 edgeTo = corner;
             if (count == 2) {
-                from[edgeAxis] = -h[edgeAxis];
-                to[edgeAxis] = h[edgeAxis];
+                edgeFrom[edgeAxis] = -h[edgeAxis];
+                edgeTo[edgeAxis] = h[edgeAxis];
             } else {
-                to[edgeAxis] = -corner[edgeAxis];
+                edgeTo[edgeAxis] = -corner[edgeAxis];
             }
+            // `from` is outside the rounded box (it is at least the grown box's half diagonal from the
+            // middle), so outside every edge's capsule.
             ShapeHit edge;
-            if (SphereCastCapsule(o, castRadius, d, maxDistance, from, to, 0.0f, edge) &&
+            if (CastCapsuleFromOutside(from, d, rest, edgeFrom, edgeTo, castRadius, edge) &&
                 (!found || edge.distance < local.distance)) {
+                edge.point -= edge.normal * castRadius;
                 local = edge;
                 found = true;
             }
@@ -232,7 +284,7 @@ bool SphereCastBox(const btVector3& origin, float castRadius, const btVector3& d
         if (!found)
             return false;
     }
-    hit.distance = local.distance;
+    hit.distance = start + local.distance;
     hit.point = box.getOrigin() + basis * local.point;
     hit.normal = basis * local.normal;
     return true;

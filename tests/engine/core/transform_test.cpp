@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
@@ -133,6 +136,117 @@ TEST_F(TransformTest, FindsChildrenByPath) {
     EXPECT_EQ(harness.GetScene().Find("Level/Track/Wall"), &wall.GetGameObject());
     EXPECT_EQ(wall.GetGameObject().Path(), "Level/Track/Wall");
     EXPECT_EQ(wall.SiblingIndex(), 0u);
+}
+
+// What a watcher of world poses relies on: every way a world pose can change gives a new world version,
+// reads and changes elsewhere leave it alone, and a version never comes back.
+TEST_F(TransformTest, WorldVersionChangesWithEveryMoveUpTheChainAndOnlyThen) {
+    Transform& level = Make("Level");
+    Transform& racer = Make("Racer", &level);
+    Transform& hat = Make("Hat", &racer);
+    Transform& other = Make("Other");
+    struct Change {
+        std::string name;
+        std::function<void()> apply;
+        bool movesHat;
+    };
+    const std::vector<Change> changes = {
+        {"own local position",
+         [&] {
+             hat.SetLocalPosition({0, 1, 0});
+         },
+         true},
+        {"own local rotation",
+         [&] {
+             hat.SetLocalRotation(QuaternionFromEuler({0, 10, 0}));
+         },
+         true},
+        {"own local scale",
+         [&] {
+             hat.SetLocalScale({2, 2, 2});
+         },
+         true},
+        {"own local euler angles",
+         [&] {
+             hat.SetLocalEulerAngles({0, 20, 0});
+         },
+         true},
+        {"own world position",
+         [&] {
+             hat.SetPosition({1, 2, 3});
+         },
+         true},
+        {"own world rotation",
+         [&] {
+             hat.SetRotation(QuaternionFromEuler({0, 30, 0}));
+         },
+         true},
+        {"translate",
+         [&] {
+             hat.Translate({0, 0, 1});
+         },
+         true},
+        {"look at",
+         [&] {
+             hat.LookAt({5, 0, 5});
+         },
+         true},
+        {"the same value again", [&] { hat.SetLocalPosition(hat.LocalPosition()); }, true},
+        {"parent moves",
+         [&] {
+             racer.SetPosition({4, 0, 0});
+         },
+         true},
+        {"grandparent turns",
+         [&] {
+             level.SetEulerAngles({0, 90, 0});
+         },
+         true},
+        {"grandparent scales",
+         [&] {
+             level.SetLocalScale({3, 3, 3});
+         },
+         true},
+        {"re-parented keeping its pose", [&] { hat.SetParent(&other); }, true},
+        {"re-parented back without keeping it", [&] { hat.SetParent(&racer, false); }, true},
+        {"a new parent that moved long ago", [&] { hat.SetParent(&level); }, true},
+        {"a sibling moves",
+         [&] {
+             racer.SetLocalPosition({0, 0, 9});
+         },
+         false},
+        {"an unrelated object moves",
+         [&] {
+             other.SetPosition({7, 7, 7});
+         },
+         false},
+        {"reads", [&] { (void)hat.Position(), (void)hat.Rotation(), (void)hat.LocalToWorldMatrix(); }, false},
+    };
+    std::vector<uint64_t> seen{hat.WorldVersion()};
+    for (const Change& change : changes) {
+        const uint64_t before = hat.WorldVersion();
+        const uint64_t latestBefore = Transform::LatestVersion();
+        change.apply();
+        const uint64_t after = hat.WorldVersion();
+        if (!change.movesHat) {
+            EXPECT_EQ(after, before) << change.name;
+            continue;
+        }
+        EXPECT_NE(after, before) << change.name;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), after), 0) << change.name << ": a version came back";
+        EXPECT_GT(Transform::LatestVersion(), latestBefore) << change.name;
+        seen.push_back(after);
+    }
+    // A stamp taken before the last change does not move the version back.
+    const uint64_t old = Transform::NewStamps(1);
+    hat.SetLocalPosition({4, 0, 0});
+    const uint64_t current = hat.WorldVersion();
+    hat.SetLocalPosition({5, 0, 0}, old);
+    EXPECT_EQ(hat.WorldVersion(), current);
+    const uint64_t latest = Transform::LatestVersion();
+    (void)hat.Position();
+    (void)level.Children();
+    EXPECT_EQ(Transform::LatestVersion(), latest) << "reads hand out no stamps";
 }
 
 }  // namespace

@@ -268,7 +268,7 @@ TEST_F(BodyTest, StaticCollidersFollowTheirTransform) {
     Steps(1);
     ASSERT_TRUE(world->Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 20.0f, mask, hit));
     EXPECT_NEAR(hit.distance, 7.5f, 1e-5f);
-    // Queries between steps see the last sync, or an explicit one.
+    // Between steps too; SyncTransforms is no longer needed, and still does no harm.
     gate.GetTransform().SetPosition({0.0f, 0.0f, 3.0f});
     gate.GetTransform().SetLocalScale({1.0f, 1.0f, 2.0f});
     world->SyncTransforms();

@@ -11,6 +11,34 @@ namespace {
 
 class QueryTest : public PhysicsFixture {};
 
+// In its per-step call, before the world steps: moves a transform by code, then casts a ray and a sphere
+// at where it went, as a game component that repositions a gate and probes it at once would.
+class MoveThenProbe : public Component {
+    ENGINE_COMPONENT("TestMoveThenProbe")
+public:
+    Transform* target = nullptr;
+    glm::vec3 destination{0.0f};  // for the target
+    glm::vec3 aim{0.0f};          // where the collider ends up
+    int32_t stepsToWait = 0;
+    bool didRun = false;
+    bool isRayHit = false;
+    bool isSphereHit = false;
+    RaycastHit rayHit;
+    RaycastHit sphereHit;
+
+    void OnPhysicsStep() override {
+        if (didRun || stepsToWait-- > 0)
+            return;
+        didRun = true;
+        target->SetPosition(destination);
+        PhysicsWorld& world = *GetRuntime().GetSystem<PhysicsWorld>();
+        const glm::vec3 from = aim + glm::vec3(-10.0f, 0.0f, 0.0f);
+        isRayHit = world.Raycast(from, {1.0f, 0.0f, 0.0f}, 20.0f, LayerMask::Everything(), rayHit);
+        isSphereHit =
+            world.SphereCast(from, 0.05f, {1.0f, 0.0f, 0.0f}, 20.0f, LayerMask::Everything(), sphereHit);
+    }
+};
+
 TEST_F(QueryTest, RayHitsTheNearestOfTwoCollidersAndIgnoresLayersOutsideTheMask) {
     GameObject& near = Object("Near", {0.0f, 0.0f, 5.0f}, kCharacter);
     Box(near, {1.0f, 1.0f, 1.0f});
@@ -84,6 +112,140 @@ TEST_F(QueryTest, SphereCastFindsABoxOneUnitAheadAndMissesOneTwoUnitsAhead) {
     EXPECT_FALSE(world->SphereCast({0.0f, 1.0f, 0.0f}, kRadius, {0.0f, 0.0f, 1.0f}, kLength, obstacles, hit));
     EXPECT_TRUE(world->SphereCast({0.0f, 1.0f, 0.0f}, kRadius, {0.0f, 0.0f, 1.0f}, 1.75f, obstacles, hit))
         << "a longer cast gets there";
+}
+
+// Each object is a unit box (a unit-radius ball for bodies); after the move its near side faces the casts
+// from 10 units off at 9.5 (ray) and 9.45 (sphere of 0.05).
+struct MovedByCode {
+    std::string name;
+    bool isBody;
+    bool isKinematic;
+    bool isChildOfAMovedParent;
+};
+
+const MovedByCode kMovedByCode[] = {
+    {"static collider", false, false, false},
+    {"static collider under a parent", false, false, true},
+    {"dynamic body", true, false, false},
+    {"kinematic body", true, true, false},
+};
+
+TEST_F(QueryTest, ATransformMovedEarlierInTheStepIsHitByCastsInThatStep) {
+    for (const MovedByCode& c : kMovedByCode) {
+        SCOPED_TRACE(c.name);
+        GameObject& holder = Object(c.name + " parent", {0.0f, 0.0f, 0.0f});
+        GameObject& thing = harness.GetScene().CreateObject(c.name, &holder.GetTransform());
+        thing.GetTransform().SetPosition({0.0f, 30.0f, 0.0f});
+        if (c.isBody) {
+            Sphere(thing, 0.5f);
+            auto* body = thing.AddComponent<RigidBody>();
+            body->useGravity = false;
+            body->isKinematic = c.isKinematic;
+        } else {
+            Box(thing, {1.0f, 1.0f, 1.0f});
+        }
+        Steps(2);
+        auto* probe = thing.AddComponent<MoveThenProbe>();
+        probe->aim = {5.0f, 3.0f, 7.0f};
+        probe->destination = probe->aim;
+        probe->target = c.isChildOfAMovedParent ? &holder.GetTransform() : &thing.GetTransform();
+        if (c.isChildOfAMovedParent)
+            probe->destination -= thing.GetTransform().LocalPosition();
+        Steps(1);
+        ASSERT_TRUE(probe->didRun);
+        ASSERT_TRUE(probe->isRayHit);
+        EXPECT_EQ(probe->rayHit.Object(), &thing);
+        EXPECT_NEAR(probe->rayHit.distance, 9.5f, 1e-4f);
+        ASSERT_TRUE(probe->isSphereHit);
+        EXPECT_EQ(probe->sphereHit.Object(), &thing);
+        EXPECT_NEAR(probe->sphereHit.distance, 9.45f, 1e-4f);
+        harness.GetScene().DestroyImmediate(&holder);
+    }
+}
+
+TEST_F(QueryTest, ATeleportByTransformIsSeenWithoutSyncTransforms) {
+    for (const MovedByCode& c : kMovedByCode) {
+        SCOPED_TRACE(c.name);
+        GameObject& holder = Object(c.name + " parent", {0.0f, 0.0f, 0.0f});
+        GameObject& thing = harness.GetScene().CreateObject(c.name, &holder.GetTransform());
+        thing.SetLayer(kObstacle);
+        if (c.isBody) {
+            Sphere(thing, 0.5f);
+            auto* body = thing.AddComponent<RigidBody>();
+            body->useGravity = false;
+            body->isKinematic = c.isKinematic;
+        } else {
+            Box(thing, {1.0f, 1.0f, 1.0f});
+        }
+        Steps(3);
+        const LayerMask obstacles = LayerMask::FromLayers({kObstacle});
+        RaycastHit hit;
+        ASSERT_TRUE(world->Raycast({-10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 20.0f, obstacles, hit));
+        // Away along z: the old place must be empty at once, the new one filled.
+        Transform& moved = c.isChildOfAMovedParent ? holder.GetTransform() : thing.GetTransform();
+        moved.SetPosition({0.0f, 0.0f, 40.0f});
+        EXPECT_FALSE(world->Raycast({-10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 20.0f, obstacles, hit));
+        ASSERT_TRUE(world->Raycast({-10.0f, 0.0f, 40.0f}, {1.0f, 0.0f, 0.0f}, 20.0f, obstacles, hit));
+        EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+        ASSERT_TRUE(
+            world->SphereCast({-10.0f, 0.0f, 40.0f}, 0.05f, {1.0f, 0.0f, 0.0f}, 20.0f, obstacles, hit));
+        EXPECT_NEAR(hit.distance, 9.45f, 1e-4f);
+        // And a scale change reshapes it as soon.
+        moved.SetLocalScale({2.0f, 2.0f, 2.0f});
+        ASSERT_TRUE(world->Raycast({-10.0f, 0.0f, 40.0f}, {1.0f, 0.0f, 0.0f}, 20.0f, obstacles, hit));
+        EXPECT_NEAR(hit.distance, 9.0f, 1e-4f);
+        harness.GetScene().DestroyImmediate(&holder);
+    }
+}
+
+// Colliders of one size share one Bullet shape; any difference (a size, a capsule's axis) must give its own,
+// and resizing one must not resize the others. Each collider sits on a row of its own, hit from above.
+TEST_F(QueryTest, CollidersOfOneSizeShareAShapeAndNoOtherOne) {
+    GameObject& a = Object("A", {0.0f, 0.0f, 0.0f});
+    Box(a, {1.0f, 1.0f, 1.0f});
+    GameObject& b = Object("B", {3.0f, 0.0f, 0.0f});
+    Box(b, {1.0f, 1.0f, 1.0f});
+    GameObject& taller = Object("Taller", {6.0f, 0.0f, 0.0f});
+    Box(taller, {1.0f, 1.2f, 1.0f});
+    GameObject& upright = Object("Upright", {9.0f, 0.0f, 0.0f});
+    auto* up = upright.AddComponent<CapsuleCollider>();
+    up->height = 3.0f;
+    GameObject& lying = Object("Lying", {12.0f, 0.0f, 0.0f});
+    auto* flat = lying.AddComponent<CapsuleCollider>();
+    flat->height = 3.0f;
+    flat->direction = CapsuleDirection::X;
+    Steps(1);
+    const auto topOf = [&](const GameObject& object) {
+        RaycastHit hit;
+        const glm::vec3 above = object.GetTransform().Position() + glm::vec3(0.0f, 10.0f, 0.0f);
+        return world->Raycast(above, {0.0f, -1.0f, 0.0f}, 20.0f, LayerMask::Everything(), hit)
+                   ? 10.0f - hit.distance
+                   : -1.0f;
+    };
+    const auto shapeOf = [&](const GameObject& object) {
+        for (int i = 0; i < world->BulletWorld().getNumCollisionObjects(); ++i) {
+            const btCollisionObject* bullet = world->BulletWorld().getCollisionObjectArray()[i];
+            if (bullet->getWorldTransform().getOrigin().x() == object.GetTransform().Position().x)
+                return bullet->getCollisionShape();
+        }
+        return static_cast<const btCollisionShape*>(nullptr);
+    };
+    EXPECT_EQ(shapeOf(a), shapeOf(b)) << "one size, one shape";
+    EXPECT_NE(shapeOf(a), shapeOf(taller));
+    EXPECT_NE(shapeOf(upright), shapeOf(lying)) << "the axis is part of a capsule's shape";
+    EXPECT_NEAR(topOf(taller), 0.6f, 1e-5f);
+    EXPECT_NEAR(topOf(upright), 1.5f, 1e-5f);
+    EXPECT_NEAR(topOf(lying), 0.5f, 1e-5f);
+    // Resized, A gets a shape of its own and B keeps its size, in queries and in Bullet's own contacts.
+    a.GetComponent<BoxCollider>()->size = {1.0f, 2.0f, 1.0f};
+    Steps(1);
+    EXPECT_NE(shapeOf(a), shapeOf(b));
+    EXPECT_NEAR(topOf(a), 1.0f, 1e-5f);
+    EXPECT_NEAR(topOf(b), 0.5f, 1e-5f);
+    btVector3 low;
+    btVector3 high;
+    shapeOf(b)->getAabb(btTransform::getIdentity(), low, high);
+    EXPECT_NEAR(high.y(), 0.5f, 1e-5f) << "B's Bullet shape is as it was";
 }
 
 TEST_F(QueryTest, CastsSeeBodiesWhereTheStepLeftThem) {
