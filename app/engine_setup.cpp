@@ -10,7 +10,7 @@
 #include "engine/animation/register_animation_components.h"
 #include "engine/core/data_directory.h"
 #include "engine/core/debug_draw.h"
-#include "engine/physics/physics_components.h"
+#include "engine/physics/register_physics_components.h"
 #include "engine/physics/physics_world.h"
 #include "engine/platform/file_analytics_sdk.h"
 #include "engine/platform/platform_services.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/testing/harness.h"
-#include "engine/physics/physics_components.h"
+#include "engine/physics/register_physics_components.h"
 #include "level.h"
 
 namespace bench {

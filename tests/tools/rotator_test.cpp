@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
-#include "engine/physics/physics_components.h"
+#include "engine/physics/register_physics_components.h"
 #include "tools/register_level_dressing_components.h"
 #include "tools/rotator.h"
 

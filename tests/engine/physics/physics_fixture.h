@@ -9,7 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/testing/harness.h"
 #include "engine/core/time.h"
-#include "engine/physics/physics_components.h"
+#include "engine/physics/register_physics_components.h"
 
 namespace engine::testing {
 

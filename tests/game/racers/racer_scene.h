@@ -18,7 +18,7 @@
 #include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/physics/physics_components.h"
+#include "engine/physics/register_physics_components.h"
 #include "engine/platform/platform_services.h"
 #include "engine/render/register_render_components.h"
 #include "engine/tween/tween_system.h"

@@ -1,4 +1,4 @@
-#include "engine/physics/physics_components.h"
+#include "engine/physics/register_physics_components.h"
 
 #include "engine/core/component_registry.h"
 
