@@ -7,6 +7,7 @@
 
 #include "engine/core/detail/scene_json.h"
 #include "engine/core/hex_color.h"
+#include "engine/core/json_numbers.h"
 #include "engine/core/reflect.h"
 
 namespace engine::detail {
@@ -44,7 +45,7 @@ public:
         if (const json* node = Take(name)) {
             if (!node->is_number())
                 Mismatch(name, "a number", *node);
-            value = node->get<float>();
+            value = ReadFloat(*node, "field '" + Label(name) + "'");
         }
     }
     void Visit(std::string_view name, std::string& value) override {
@@ -73,7 +74,10 @@ public:
     }
     void Visit(std::string_view name, glm::quat& value) override {
         if (const json* node = Take(name)) {
-            const auto rotation = ReadRotation(*node);
+            std::string problem;
+            const auto rotation = ReadRotation(*node, "field '" + Label(name) + "'", problem);
+            if (!rotation && !problem.empty())
+                FailLoad(problem);
             if (!rotation)
                 Mismatch(name, "Euler angles [x, y, z] or a quaternion [x, y, z, w]", *node);
             value = *rotation;
@@ -220,8 +224,18 @@ private:
         for (size_t i = 0; i < count; ++i) {
             if (!(*node)[i].is_number())
                 Mismatch(name, "a list of " + std::to_string(count) + " numbers", *node);
-            components[i] = (*node)[i].get<float>();
         }
+        for (size_t i = 0; i < count; ++i)
+            components[i] = ReadFloat((*node)[i], "field '" + Label(name) + "'[" + std::to_string(i) + "]");
+    }
+
+    // Numbers a float cannot hold would become infinities (and, saved again, null).
+    static float ReadFloat(const json& node, const std::string& where) {
+        std::string problem;
+        const std::optional<float> number = ReadJsonFloat(node, where, &problem);
+        if (!number)
+            FailLoad(problem);
+        return *number;
     }
 
     // The one place scene-bound events are read: each call names a target object, a component type on it

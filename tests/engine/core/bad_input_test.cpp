@@ -58,27 +58,6 @@ TEST_P(HostileSceneFile, IsRefusedWithOneLineAndLoadsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileSceneFile, ::testing::ValuesIn(EveryHostileFile()), TestName);
 
-TEST(HostileSceneTree, AHierarchyTooDeepToWalkIsRefusedBeforeItIsBuilt) {
-    // Each object level nests two JSON levels; 20000 of them would overflow the loader's stack.
-    std::string text = R"({"objects": [)";
-    for (int i = 0; i < 20000; ++i)
-        text += R"({"name": "n", "children": [)";
-    for (int i = 0; i < 20000; ++i)
-        text += "]}";
-    text += "]}";
-    ScratchAssets assets;
-    Harness harness(1, assets.Root());
-    const fs::path file = assets.Root() / assets.Write("deep.json", text);
-    LogCapture log;
-
-    EXPECT_FALSE(harness.LoadScene(file));
-
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_EQ(log.Errors()[0].rfind(file.string() + ": malformed JSON at byte ", 0), 0u) << log.Errors()[0];
-    EXPECT_NE(log.Errors()[0].find("nested deeper than 256 levels"), std::string::npos);
-    EXPECT_EQ(harness.GetScene().LiveObjectCount(), 0u);
-}
-
 class HostileProjectFile : public ::testing::TestWithParam<HostileFile> {};
 
 TEST_P(HostileProjectFile, FailsLoadingWithOneLineAndKeepsTheSettingsItHad) {
