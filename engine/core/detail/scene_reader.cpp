@@ -149,6 +149,11 @@ public:
         return node->size();
     }
     void EndList() override { contexts.pop_back(); }
+    // A level that loads with a material, mesh or controller missing would play wrong without a word in the
+    // file's own line; refusing it whole names the file, object and field.
+    void RefuseField(std::string_view name, const std::string& problem) override {
+        FailLoad("field '" + Label(name) + "': " + problem);
+    }
 
 private:
     struct Context {
