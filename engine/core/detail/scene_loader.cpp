@@ -310,7 +310,8 @@ void SceneLoader::ReadFields(const PendingComponent& pending) {
     currentFile = pending.file;
     currentObject = pending.objectPath;
     currentComponent = std::string(pending.component->TypeName());
-    const ReferenceScope scope{&pending.file->tops, &runtime.Components(), externals};
+    const ReferenceScope scope{&pending.file->tops, &runtime.Components(), externals,
+                               &runtime.Options().assetsDirectory};
     ReadComponentFields(*pending.component, *pending.node, scope);
 }
 

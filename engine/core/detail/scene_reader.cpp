@@ -5,7 +5,9 @@
 #include <charconv>
 #include <set>
 
+#include "engine/core/asset_path.h"
 #include "engine/core/detail/scene_json.h"
+#include "engine/core/detail/scene_loader.h"
 #include "engine/core/hex_color.h"
 #include "engine/core/json_numbers.h"
 #include "engine/core/reflect.h"
@@ -91,7 +93,20 @@ public:
             }
             if (!node->is_string())
                 Mismatch(name, "a template file path", *node);
-            value.file = node->get<std::string>();
+            const std::string text = node->get<std::string>();
+            // Placed later by code, but refused now: a path out of the assets folder is never a template.
+            if (!text.empty()) {
+                std::string problem;
+                const std::optional<std::string> file = TemplateFilePath(text, problem);
+                AssetPathProblem where = AssetPathProblem::None;
+                if (file && scope.assetsDirectory != nullptr &&
+                    !ResolveAssetPath(*scope.assetsDirectory, *file, &where)) {
+                    problem = "the path " + std::string(DescribeAssetPathProblem(where));
+                }
+                if (!problem.empty())
+                    FailAt(name, "template '" + text + "': " + problem);
+            }
+            value.file = text;
         }
     }
     void Visit(std::string_view name, SceneEvent& value) override { ReadSceneEvent(name, value); }
