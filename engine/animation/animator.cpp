@@ -22,12 +22,16 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
+// Depth first, in child order, with a stack of its own: a rig may hang under a deep hierarchy.
 Transform* FindDescendant(const Transform& root, std::string_view name) {
-    for (Transform* child : root.Children()) {
-        if (child->GetGameObject().Name() == name)
-            return child;
-        if (Transform* found = FindDescendant(*child, name))
-            return found;
+    std::vector<Transform*> pending(root.Children().rbegin(), root.Children().rend());
+    while (!pending.empty()) {
+        Transform* next = pending.back();
+        pending.pop_back();
+        if (next->GetGameObject().Name() == name)
+            return next;
+        const std::vector<Transform*>& children = next->Children();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
     }
     return nullptr;
 }
