@@ -63,7 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     engine::Runtime again(Options());
     Wire(again);
-    const std::optional<nlohmann::json> document = engine::ParseJson(saved);
+    // As the game reads a scene file: a hierarchy as deep as a scene may hold parses.
+    const std::optional<nlohmann::json> document =
+        engine::ParseJson(saved, nullptr, engine::kMaxSceneJsonDepth);
     fuzz::Require(document.has_value(), "a saved scene is JSON");
     fuzz::Require(engine::SceneFile::LoadDocument(again, *document, "saved scene").has_value(),
                   "a saved scene loads back");

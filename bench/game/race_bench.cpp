@@ -168,7 +168,7 @@ void RaceAllocationsPerPhysicsStep(benchmark::State& state) {
         engine::Runtime runtime(options);
         app::RegisterAllComponents(runtime.Components());
         app::InstallSystems(runtime, {.writesAnalyticsFile = false});
-        if (!runtime.LoadScene(runtime.AssetPath("scenes/main.json"))) {
+        if (!runtime.LoadScene(runtime.AssetPath("scenes/main.json").value())) {
             state.SkipWithError("the main scene did not load");
             return;
         }

@@ -1,5 +1,7 @@
 #include "engine/animation/animation_system.h"
 
+#include "engine/core/log.h"
+
 #include <algorithm>
 
 #include "engine/animation/animator.h"
@@ -19,16 +21,28 @@ void AnimationSystem::OnAnimate(float deltaTime) {
     }
 }
 
-std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(const std::filesystem::path& file) {
+std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(const std::filesystem::path& file,
+                                                                          std::string* problem) {
     std::error_code error;
     std::filesystem::path key = std::filesystem::weakly_canonical(file, error);
     if (error)
         key = file.lexically_normal();
     const auto cached = controllers.find(key.string());
-    if (cached != controllers.end())
-        return cached->second;
-    auto loaded = AnimatorController::Load(file);
-    controllers.emplace(key.string(), loaded);
+    if (cached != controllers.end()) {
+        if (problem != nullptr)
+            *problem = cached->second.problem;
+        return cached->second.asset;
+    }
+    std::string why;
+    auto loaded = AnimatorController::Load(file, &why);
+    if (!loaded) {
+        if (problem != nullptr) {
+            *problem = why;
+        } else {
+            Log::Error(why);
+        }
+    }
+    controllers.emplace(key.string(), LoadedController{loaded, why});
     return loaded;
 }
 

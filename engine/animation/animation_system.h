@@ -27,15 +27,21 @@ public:
     // Called by Animator::OnCreate.
     void Register(Animator& animator);
     // The asset of a file, read on first use; a file that failed stays failed for the run, so a bad asset
-    // shared by many animators logs its error line once.
-    std::shared_ptr<const AnimatorController> LoadController(const std::filesystem::path& file);
+    // shared by many animators logs its error line once. With `problem` given, the failure's line goes
+    // there instead, every time it is asked for (a scene file that names the asset is refused with it).
+    std::shared_ptr<const AnimatorController> LoadController(const std::filesystem::path& file,
+                                                             std::string* problem = nullptr);
 
     // Registered animators that still exist.
     size_t AnimatorCount() const;
 
 private:
     std::vector<Handle<Animator>> animators;
-    std::map<std::string, std::shared_ptr<const AnimatorController>> controllers;
+    struct LoadedController {
+        std::shared_ptr<const AnimatorController> asset;
+        std::string problem;  // why it failed, when it did
+    };
+    std::map<std::string, LoadedController> controllers;
 };
 
 }  // namespace engine

@@ -22,12 +22,16 @@ std::string Quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
+// Depth first, in child order, with a stack of its own: a rig may hang under a deep hierarchy.
 Transform* FindDescendant(const Transform& root, std::string_view name) {
-    for (Transform* child : root.Children()) {
-        if (child->GetGameObject().Name() == name)
-            return child;
-        if (Transform* found = FindDescendant(*child, name))
-            return found;
+    std::vector<Transform*> pending(root.Children().rbegin(), root.Children().rend());
+    while (!pending.empty()) {
+        Transform* next = pending.back();
+        pending.pop_back();
+        if (next->GetGameObject().Name() == name)
+            return next;
+        const std::vector<Transform*>& children = next->Children();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
     }
     return nullptr;
 }
@@ -53,7 +57,20 @@ bool Animator::SetController(std::string path) {
     return HasController();
 }
 
-void Animator::LoadIfChanged() const {
+void Animator::Reflect(FieldVisitor& visitor) {
+    const std::string before = controller;
+    visitor.Field("controller", controller);
+    // A level whose animator names a controller that cannot be used would load and stand still; loading
+    // it now lets the scene file be refused with the reason in its line.
+    if (controller == before || controller.empty())
+        return;
+    std::string problem;
+    LoadIfChanged(&problem);
+    if (!problem.empty())
+        visitor.RefuseField("controller", problem);
+}
+
+void Animator::LoadIfChanged(std::string* problem) const {
     if (didTryLoad && loadedPath == controller)
         return;
     didTryLoad = true;
@@ -66,21 +83,31 @@ void Animator::LoadIfChanged() const {
         return;
     Runtime& runtime = GetRuntime();
     // The field comes from scene and level files: it may only name a file inside the assets folder.
-    AssetPathProblem problem = AssetPathProblem::None;
+    AssetPathProblem pathProblem = AssetPathProblem::None;
     const std::optional<std::filesystem::path> file =
-        ResolveAssetPath(runtime.Options().assetsDirectory, controller, &problem);
+        ResolveAssetPath(runtime.Options().assetsDirectory, controller, &pathProblem);
     if (!file) {
-        Log::Error(Owner() + ": controller " + Quoted(controller) + " " +
-                   std::string(DescribeAssetPathProblem(problem)) + "; refused");
+        const std::string refusal =
+            "controller " + Quoted(controller) + " " + std::string(DescribeAssetPathProblem(pathProblem));
+        if (problem != nullptr) {
+            *problem = refusal;
+        } else {
+            Log::Error(Owner() + ": " + refusal + "; refused");
+        }
         return;
     }
+    std::string why;
+    std::string* const reason = problem != nullptr ? &why : nullptr;
     if (AnimationSystem* system = runtime.GetSystem<AnimationSystem>()) {
-        asset = system->LoadController(*file);
+        asset = system->LoadController(*file, reason);
     } else {
-        asset = AnimatorController::Load(*file);
+        asset = AnimatorController::Load(*file, reason);
     }
-    if (!asset)
+    if (!asset) {
+        if (problem != nullptr)
+            *problem = "controller " + Quoted(controller) + " cannot be loaded (" + why + ")";
         return;
+    }
     for (const AnimatorParameter& parameter : asset->Parameters())
         parameterValues.push_back(parameter.defaultValue);
     current.state = static_cast<int32_t>(asset->DefaultStateIndex());

@@ -40,9 +40,11 @@ class Animator : public Component {
 public:
     // Controller asset, relative to the assets folder ("animation/racer.json"); empty plays nothing. A path
     // that is absolute or leads out of the folder (by ".." or a symlink) is refused with one error line.
+    // Set in code, it loads when first used; read from a scene file, it loads at once, and a controller
+    // that cannot be used refuses the file.
     std::string controller;
 
-    void Reflect(FieldVisitor& visitor) override { visitor.Field("controller", controller); }
+    void Reflect(FieldVisitor& visitor) override;
 
     static int32_t StringToHash(std::string_view stateName) { return AnimationStateHash(stateName); }
 
@@ -100,7 +102,8 @@ private:
         bool isFromFrozenPose = false;
     };
 
-    void LoadIfChanged() const;
+    // With `problem` given, a refusal goes there (without naming this animator) instead of the log.
+    void LoadIfChanged(std::string* problem = nullptr) const;
     int32_t ResolveState(std::string_view stateName, const char* operation) const;
     int32_t ResolveState(int32_t stateId, const char* operation) const;
     void PlayIndex(int32_t state);

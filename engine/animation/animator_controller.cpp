@@ -257,33 +257,48 @@ private:
     AnimatorController& target;
 };
 
-std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::filesystem::path& file) {
-    std::string problem;
-    const std::optional<std::string> text = ReadRegularFile(file, FileKind::AnimationController, &problem);
+namespace {
+
+// Logs the line, or hands it to the caller who asked for it.
+void Report(std::string line, std::string* problem) {
+    if (problem != nullptr) {
+        *problem = std::move(line);
+    } else {
+        Log::Error(line);
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::filesystem::path& file,
+                                                                   std::string* problem) {
+    std::string reason;
+    const std::optional<std::string> text = ReadRegularFile(file, FileKind::AnimationController, &reason);
     if (!text) {
-        Log::Error(file.string() + ": " + problem);
+        Report(file.string() + ": " + reason, problem);
         return nullptr;
     }
-    const std::optional<json> document = ParseJson(*text, &problem);
+    const std::optional<json> document = ParseJson(*text, &reason);
     if (!document) {
-        Log::Error(file.string() + ": " + problem);
+        Report(file.string() + ": " + reason, problem);
         return nullptr;
     }
-    return Parse(*document, file.string());
+    return Parse(*document, file.string(), problem);
 }
 
 std::shared_ptr<const AnimatorController> AnimatorController::Parse(const json& document,
-                                                                    const std::string& sourceName) {
+                                                                    const std::string& sourceName,
+                                                                    std::string* problem) {
     auto controller = std::make_shared<AnimatorController>();
     controller->source = sourceName;
     try {
         ControllerReader(*controller).Read(document);
     } catch (const ReadError& error) {
-        Log::Error(sourceName + ": " + error.problem);
+        Report(sourceName + ": " + error.problem, problem);
         return nullptr;
     } catch (const json::exception& error) {
         // Type checks above should catch every shape problem; this is the last line of defence.
-        Log::Error(sourceName + ": unreadable animation controller (" + std::string(error.what()) + ")");
+        Report(sourceName + ": unreadable animation controller (" + std::string(error.what()) + ")", problem);
         return nullptr;
     }
     return controller;

@@ -54,11 +54,14 @@ struct AnimatorState {
 
 class AnimatorController {
 public:
-    // Reads and checks a file; null after one error line naming the file and the problem.
-    static std::shared_ptr<const AnimatorController> Load(const std::filesystem::path& file);
+    // Reads and checks a file; null after one error line naming the file and the problem. With `problem`
+    // given, that line goes there instead of the log (for a caller that refuses its own file with it).
+    static std::shared_ptr<const AnimatorController> Load(const std::filesystem::path& file,
+                                                          std::string* problem = nullptr);
     // The same for a parsed document; `sourceName` names it in the error line.
     static std::shared_ptr<const AnimatorController> Parse(const nlohmann::json& document,
-                                                           const std::string& sourceName);
+                                                           const std::string& sourceName,
+                                                           std::string* problem = nullptr);
 
     // The file (or source name) the asset was read from.
     const std::string& Source() const { return source; }

@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <system_error>
 
 namespace engine {
@@ -58,14 +61,47 @@ bool WriteAll(int fd, std::string_view contents, int* failure) {
     return true;
 }
 
-// Unique within the process through the counter and across running processes through the pid. The
-// target's name is cut short so that a long but valid name still leaves room for the suffix.
+// ".<name>.tmp-": what every temporary file beside `file` starts with. The target's name is cut short so
+// that a long but valid name still leaves room for the suffix.
+std::string TemporaryPrefix(const std::filesystem::path& file) {
+    std::string prefix = ".";
+    prefix.append(file.filename().string(), 0, 200);
+    prefix.append(".tmp-");
+    return prefix;
+}
+
+// Unique within the process through the counter and across running processes through the pid.
 std::filesystem::path TemporaryNameBeside(const std::filesystem::path& file) {
     static std::atomic<uint64_t> counter{0};
-    std::string name = ".";
-    name.append(file.filename().string(), 0, 200);
-    name.append(".tmp-").append(std::to_string(::getpid())).append("-").append(std::to_string(counter++));
+    std::string name = TemporaryPrefix(file);
+    name.append(std::to_string(::getpid())).append("-").append(std::to_string(counter++));
     return file.parent_path() / name;
+}
+
+// The pid in "<pid>-<counter>", or nullopt when the rest of the name is not of that form (a file of
+// someone else's that happens to share the prefix).
+std::optional<pid_t> WriterOf(std::string_view suffix) {
+    const size_t dash = suffix.find('-');
+    if (dash == std::string_view::npos || dash == 0 || dash + 1 == suffix.size())
+        return std::nullopt;
+    pid_t pid = 0;
+    const char* pidEnd = suffix.data() + dash;
+    if (auto [end, error] = std::from_chars(suffix.data(), pidEnd, pid);
+        error != std::errc{} || end != pidEnd)
+        return std::nullopt;
+    uint64_t counter = 0;
+    const char* counterEnd = suffix.data() + suffix.size();
+    if (auto [end, error] = std::from_chars(pidEnd + 1, counterEnd, counter);
+        error != std::errc{} || end != counterEnd) {
+        return std::nullopt;
+    }
+    return pid > 0 ? std::optional<pid_t>(pid) : std::nullopt;
+}
+
+// A write of this process never outlives its call, so our own pid on a leftover means an earlier process
+// that had the same pid. kill(pid, 0) answers ESRCH only when no such process exists at all.
+bool IsWriterGone(pid_t pid) {
+    return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
 }
 
 // Removes the temporary file unless the rename has taken it over.
@@ -170,6 +206,31 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view con
         }
     }
     return true;
+}
+
+size_t RemoveStaleTemporaryFiles(const std::filesystem::path& file) {
+    if (file.empty() || !file.has_filename())
+        return 0;
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    const std::string prefix = TemporaryPrefix(file);
+    size_t removed = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator entries(folder, ec);
+    for (; !ec && entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
+        const std::string name = entries->path().filename().string();
+        if (!name.starts_with(prefix))
+            continue;
+        const std::optional<pid_t> writer = WriterOf(std::string_view(name).substr(prefix.size()));
+        std::error_code typeError;
+        // Only plain files: a folder or link of that name is not ours to delete.
+        if (!writer || !IsWriterGone(*writer) || !entries->is_regular_file(typeError) ||
+            entries->is_symlink(typeError)) {
+            continue;
+        }
+        if (::unlink(entries->path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string* error) {

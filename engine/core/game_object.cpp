@@ -21,9 +21,15 @@ void GameObject::SetLayer(int32_t newLayer) {
 }
 
 std::string GameObject::Path() const {
-    std::string path = name;
-    for (const Transform* step = transform.Parent(); step != nullptr; step = step->Parent()) {
-        path = step->GetGameObject().Name() + "/" + path;
+    // Gathered first and joined once: prepending name by name would copy the path once per level.
+    std::vector<const std::string*> names;
+    for (const Transform* step = &transform; step != nullptr; step = step->Parent())
+        names.push_back(&step->GetGameObject().Name());
+    std::string path;
+    for (auto step = names.rbegin(); step != names.rend(); ++step) {
+        if (!path.empty())
+            path += '/';
+        path += **step;
     }
     return path;
 }
@@ -66,33 +72,52 @@ void GameObject::OnHierarchyActivityMayHaveChanged(bool /*wasActive*/) {
     RefreshHierarchyActivity();
 }
 
-void GameObject::RefreshHierarchyActivity() {
+bool GameObject::RefreshOwnActivity() {
     if (!IsAlive())
-        return;
+        return false;
     const Transform* parent = transform.Parent();
     const bool nowActive = isActiveSelf && (parent == nullptr || parent->GetGameObject().ActiveInHierarchy());
-    if (nowActive != isActiveInHierarchy) {
-        isActiveInHierarchy = nowActive;
-        for (size_t i = 0; i < components.size(); ++i) {
-            Component* component = components[i].get();
-            if (!component->IsAlive())
-                continue;
-            if (nowActive) {
-                component->Activate();
-            } else {
-                component->Deactivate();
-            }
-            if (!IsAlive())
-                return;
+    if (nowActive == isActiveInHierarchy)
+        return true;
+    isActiveInHierarchy = nowActive;
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* component = components[i].get();
+        if (!component->IsAlive())
+            continue;
+        if (nowActive) {
+            component->Activate();
+        } else {
+            component->Deactivate();
         }
+        if (!IsAlive())
+            return false;
     }
-    // Children follow even when this object did not change: a child may have been added meanwhile.
-    const std::vector<Transform*> children = transform.Children();
-    for (Transform* child : children) {
-        if (child->GetGameObject().isActiveInHierarchy !=
-            (child->GetGameObject().isActiveSelf && isActiveInHierarchy)) {
-            child->GetGameObject().RefreshHierarchyActivity();
+    return true;
+}
+
+void GameObject::RefreshHierarchyActivity() {
+    // Down the tree with a stack of its own, not by recursion: a hierarchy may be thousands of levels deep.
+    struct Frame {
+        GameObject* object;
+        // Taken after the object's own calls, which may add or move children.
+        std::vector<Transform*> children;
+        size_t next = 0;
+    };
+    std::vector<Frame> path;
+    if (RefreshOwnActivity())
+        path.push_back({this, transform.Children()});
+    while (!path.empty()) {
+        Frame& top = path.back();
+        if (top.next == top.children.size()) {
+            path.pop_back();
+            continue;
         }
+        GameObject& child = top.children[top.next++]->GetGameObject();
+        // Children follow even when their parent did not change: a child may have been added meanwhile.
+        if (child.isActiveInHierarchy == (child.isActiveSelf && top.object->isActiveInHierarchy))
+            continue;
+        if (child.RefreshOwnActivity())
+            path.push_back({&child, child.transform.Children()});
     }
 }
 

@@ -71,21 +71,34 @@ public:
     // Searches this object and its descendants, depth first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (includeInactive || ActiveInHierarchy()) {
-            if (T* own = GetComponent<T>())
-                return own;
-        }
-        for (const Transform* child : transform.Children()) {
-            if (T* found = child->GetGameObject().GetComponentInChildren<T>(includeInactive))
-                return found;
-        }
-        return nullptr;
+        T* found = nullptr;
+        ForEachInTree([&](const GameObject& object) {
+            if (includeInactive || object.ActiveInHierarchy())
+                found = object.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         CollectInChildren(found, includeInactive);
         return found;
+    }
+    // This object, then its descendants depth first in child order, until `visit` returns false. A stack
+    // of its own instead of recursion: hierarchies may be thousands of levels deep.
+    template <class Visit>
+    void ForEachInTree(Visit visit) const {
+        std::vector<const GameObject*> pending{this};
+        while (!pending.empty()) {
+            const GameObject* object = pending.back();
+            pending.pop_back();
+            if (!visit(*object))
+                return;
+            const std::vector<Transform*>& children = object->transform.Children();
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                pending.push_back(&(*child)->GetGameObject());
+        }
     }
     // By the name scene files use.
     Component* GetComponentByTypeName(std::string_view typeName) const;
@@ -101,14 +114,17 @@ private:
     friend class Scene;
     template <class T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
-        if (includeInactive || ActiveInHierarchy()) {
-            for (T* own : GetComponents<T>())
-                found.push_back(own);
-        }
-        for (const Transform* child : transform.Children()) {
-            child->GetGameObject().CollectInChildren(found, includeInactive);
-        }
+        ForEachInTree([&](const GameObject& object) {
+            if (includeInactive || object.ActiveInHierarchy()) {
+                for (T* own : object.GetComponents<T>())
+                    found.push_back(own);
+            }
+            return true;
+        });
     }
+    // Brings this object's own activity and its components' in line with its parent; false when the
+    // object was destroyed by one of those calls.
+    bool RefreshOwnActivity();
     void RefreshHierarchyActivity();
 
     Scene& scene;

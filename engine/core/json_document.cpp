@@ -7,9 +7,9 @@ namespace {
 
 using json = nlohmann::json;
 
-// Byte (from 1) of the first bracket that opens level kMaxJsonDepth + 1, or 0. Brackets inside strings do
+// Byte (from 1) of the first bracket that opens level maxDepth + 1, or 0. Brackets inside strings do
 // not count. On text that is not JSON the answer is a guess, but such text is refused either way.
-size_t FirstTooDeepBracket(std::string_view text) {
+size_t FirstTooDeepBracket(std::string_view text, size_t maxDepth) {
     size_t depth = 0;
     bool isInString = false;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -23,7 +23,7 @@ size_t FirstTooDeepBracket(std::string_view text) {
         } else if (c == '"') {
             isInString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth)
+            if (++depth > maxDepth)
                 return i + 1;
         } else if ((c == ']' || c == '}') && depth > 0) {
             --depth;
@@ -63,10 +63,10 @@ void SetError(std::string* error, std::string text) {
 
 }  // namespace
 
-std::optional<json> ParseJson(std::string_view text, std::string* error) {
-    if (const size_t tooDeep = FirstTooDeepBracket(text)) {
-        SetError(error, DescribeMalformedJson(
-                            tooDeep, "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels"));
+std::optional<json> ParseJson(std::string_view text, std::string* error, size_t maxDepth) {
+    if (const size_t tooDeep = FirstTooDeepBracket(text, maxDepth)) {
+        SetError(error, DescribeMalformedJson(tooDeep,
+                                              "nested deeper than " + std::to_string(maxDepth) + " levels"));
         return std::nullopt;
     }
     try {

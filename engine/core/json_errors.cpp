@@ -36,9 +36,4 @@ std::string_view JsonExceptionDetail(const nlohmann::json::exception& failure) {
     return text;
 }
 
-std::string DescribeParseError(const nlohmann::json::parse_error& failure) {
-    return "parse error at byte " + std::to_string(failure.byte) + ": " +
-           std::string(JsonExceptionDetail(failure));
-}
-
 }  // namespace engine

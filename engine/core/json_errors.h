@@ -17,8 +17,4 @@ std::string DescribeMalformedJson(size_t byte, std::string_view what);
 // column 9: " or "[json.exception.out_of_range.406] " prefix.
 std::string_view JsonExceptionDetail(const nlohmann::json::exception& failure);
 
-// nlohmann's text reads "[json.exception.parse_error.101] parse error at line 1, column 9: <what>"; this
-// gives "parse error at byte 9: <what>". The settings store words its corrupt-file line this way.
-std::string DescribeParseError(const nlohmann::json::parse_error& failure);
-
 }  // namespace engine

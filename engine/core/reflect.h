@@ -23,6 +23,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/scene_event.h"
 #include "engine/core/template_ref.h"
@@ -186,6 +187,14 @@ public:
     // Lists: returns how many elements to visit; the caller resizes the list to that.
     virtual size_t BeginList(std::string_view name, size_t currentSize) = 0;
     virtual void EndList() = 0;
+
+    // Called by a component when a value just visited names an asset that cannot be had (a material that
+    // does not load, a mesh that is not built in, a controller file that is refused); `problem` says why,
+    // without the file or object ("mesh 'Teapot' is not a built-in mesh"). The scene-file reader refuses
+    // the whole file with it; other visitors log one line.
+    virtual void RefuseField(std::string_view name, const std::string& problem) {
+        Log::Error("Field '" + std::string(name) + "': " + problem);
+    }
 };
 
 }  // namespace engine

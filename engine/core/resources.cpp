@@ -9,8 +9,13 @@
 namespace engine {
 namespace {
 
-void RefuseName(std::string_view name) {
-    Log::Error("Resource name '" + std::string(name) + "' leaves the resources folder; refused");
+// Logs the line, or hands it to the caller who asked for it.
+void Report(std::string line, std::string* problem) {
+    if (problem != nullptr) {
+        *problem = std::move(line);
+    } else {
+        Log::Error(line);
+    }
 }
 
 enum class Lookup : int32_t { Found = 0, Missing = 1, Outside = 2, NotAName = 3 };
@@ -20,7 +25,7 @@ enum class Lookup : int32_t { Found = 0, Missing = 1, Outside = 2, NotAName = 3 
 Resources::Resources(std::filesystem::path resourcesRoot, FileKind fileKind)
     : root(std::move(resourcesRoot)), kind(fileKind) {}
 
-std::optional<std::filesystem::path> Resources::Resolve(std::string_view name) const {
+std::optional<std::filesystem::path> Resources::Resolve(std::string_view name, std::string* problem) const {
     auto lookUp = [&](std::string_view candidateName, std::filesystem::path* found) {
         AssetPathProblem problem = AssetPathProblem::None;
         std::optional<std::filesystem::path> resolved = ResolveAssetPath(root, candidateName, &problem);
@@ -54,44 +59,45 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view name) c
         case Lookup::Found:
             return found;
         case Lookup::Outside:
-            RefuseName(name);
+            Report("Resource name '" + std::string(name) + "' leaves the resources folder; refused", problem);
             return std::nullopt;
         case Lookup::NotAName:
-            Log::Error("Resource name '" + std::string(name) + "' is not a file name; refused");
+            Report("Resource name '" + std::string(name) + "' is not a file name; refused", problem);
             return std::nullopt;
         case Lookup::Missing:
             break;
     }
-    Log::Error("Resource '" + std::string(name) + "' not found in " + root.string());
+    Report("Resource '" + std::string(name) + "' not found in " + root.string(), problem);
     return std::nullopt;
 }
 
-std::optional<std::string> Resources::Read(std::string_view name, std::filesystem::path* file) const {
-    std::optional<std::filesystem::path> resolved = Resolve(name);
+std::optional<std::string> Resources::Read(std::string_view name, std::filesystem::path* file,
+                                           std::string* problem) const {
+    std::optional<std::filesystem::path> resolved = Resolve(name, problem);
     if (!resolved)
         return std::nullopt;
     std::string reason;
     std::optional<std::string> text = ReadRegularFile(*resolved, kind, &reason);
     if (!text)
-        Log::Error("Resource file " + resolved->string() + ": " + reason);
+        Report("Resource file " + resolved->string() + ": " + reason, problem);
     *file = std::move(*resolved);
     return text;
 }
 
-std::optional<std::string> Resources::LoadText(std::string_view name) const {
+std::optional<std::string> Resources::LoadText(std::string_view name, std::string* problem) const {
     std::filesystem::path file;
-    return Read(name, &file);
+    return Read(name, &file, problem);
 }
 
-std::optional<nlohmann::json> Resources::LoadJson(std::string_view name) const {
+std::optional<nlohmann::json> Resources::LoadJson(std::string_view name, std::string* problem) const {
     std::filesystem::path file;
-    std::optional<std::string> text = Read(name, &file);
+    std::optional<std::string> text = Read(name, &file, problem);
     if (!text)
         return std::nullopt;
-    std::string problem;
-    std::optional<nlohmann::json> document = ParseJson(*text, &problem);
+    std::string reason;
+    std::optional<nlohmann::json> document = ParseJson(*text, &reason);
     if (!document)
-        Log::Error("Resource file " + file.string() + ": " + problem);
+        Report("Resource file " + file.string() + ": " + reason, problem);
     return document;
 }
 

@@ -9,12 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/asset_path.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/data_directory.h"
-#include "engine/core/detail/scene_json.h"
-#include "engine/core/detail/scene_loader.h"
 #include "engine/core/detail/object_table.h"
 #include "engine/core/detail/runtime_context.h"
+#include "engine/core/detail/scene_json.h"
+#include "engine/core/detail/scene_loader.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_file.h"
@@ -38,13 +39,17 @@ GameObject* InstantiateTemplate(Runtime& runtime, const TemplateRef& templateFil
         Log::Error("Cannot place template '" + templateFile.file + "': " + problem);
         return nullptr;
     }
-    const std::string sourceName = runtime.AssetPath(*file).string();
-    const nlohmann::json* document = runtime.TemplateDocument(*file, problem);
-    if (document == nullptr) {
-        Log::Error(sourceName + ": " + problem);
+    const std::optional<std::filesystem::path> resolved = runtime.AssetPath(*file, &problem);
+    if (!resolved) {
+        Log::Error("Cannot place template '" + templateFile.file + "': " + problem);
         return nullptr;
     }
-    detail::SceneLoader loader(runtime, sourceName);
+    const nlohmann::json* document = runtime.TemplateDocument(*file, problem);
+    if (document == nullptr) {
+        Log::Error(resolved->string() + ": " + problem);
+        return nullptr;
+    }
+    detail::SceneLoader loader(runtime, resolved->string());
     loader.SetTemplateFile(*file);
     const auto roots = loader.Load(*document, parent, pose);
     return roots && !roots->empty() ? roots->front() : nullptr;
@@ -153,8 +158,13 @@ Resources& Runtime::GetResources() {
     return *resources;
 }
 
-std::filesystem::path Runtime::AssetPath(const std::string& relative) const {
-    return options.assetsDirectory / relative;
+std::optional<std::filesystem::path> Runtime::AssetPath(std::string_view relative,
+                                                        std::string* problem) const {
+    AssetPathProblem reason = AssetPathProblem::None;
+    std::optional<std::filesystem::path> file = ResolveAssetPath(options.assetsDirectory, relative, &reason);
+    if (!file && problem != nullptr)
+        *problem = "the path " + std::string(DescribeAssetPathProblem(reason));
+    return file;
 }
 
 bool Runtime::LoadScene(const std::filesystem::path& file) {
@@ -171,7 +181,10 @@ const nlohmann::json* Runtime::TemplateDocument(const std::string& file, std::st
     auto cached = templateCache.find(file);
     if (cached != templateCache.end())
         return cached->second.get();
-    auto document = detail::ReadJsonFile(AssetPath(file), problem);
+    const std::optional<std::filesystem::path> resolved = AssetPath(file, &problem);
+    if (!resolved)
+        return nullptr;
+    auto document = detail::ReadJsonFile(*resolved, problem);
     if (!document)
         return nullptr;
     auto stored = std::make_unique<nlohmann::json>(std::move(*document));

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -97,9 +98,13 @@ public:
     GameObject* Clone(GameObject& source, Transform* parent = nullptr);
     GameObject* Clone(GameObject& source, const glm::vec3& position, const glm::quat& rotation,
                       Transform* parent = nullptr);
-    std::filesystem::path AssetPath(const std::string& relative) const;
+    // The file an asset reference from a data file names (relative to the assets folder), symlinks
+    // followed; nullopt with `problem` ("the path leaves the assets folder") when it is absolute, climbs out
+    // with "..", leads outside through a symlink or cannot be resolved.
+    std::optional<std::filesystem::path> AssetPath(std::string_view relative,
+                                                   std::string* problem = nullptr) const;
     // The parsed template file (a path relative to the assets folder, already normalised), read once and
-    // kept; null with `problem` when it cannot be read or is not JSON.
+    // kept; null with `problem` when it leaves the assets folder, cannot be read or is not JSON.
     const nlohmann::json* TemplateDocument(const std::string& file, std::string& problem);
 
     // One frame of `unscaledDelta` seconds. A float delta stands for the roundest time it can hold (see

@@ -19,8 +19,15 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
     RuntimeScope scope(runtime);
     objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
     GameObject& object = *objects.back();
-    if (parent != nullptr)
-        object.GetTransform().SetParent(parent, false);
+    if (parent != nullptr) {
+        // A fresh object has no children and no pose to keep, so it is linked directly: SetParent would
+        // first work out its world pose by following the whole parent chain, which for a file thousands of
+        // levels deep costs that chain once per object.
+        Transform& transform = object.GetTransform();
+        transform.parent = parent;
+        parent->children.push_back(&transform);
+        object.OnHierarchyActivityMayHaveChanged(true);
+    }
     return object;
 }
 
@@ -107,13 +114,33 @@ void Scene::DestroyComponent(Component& component) {
     }
 }
 
-void Scene::DestroyObjectTree(GameObject& object) {
-    if (!object.IsAlive())
+void Scene::DestroyObjectTree(GameObject& root) {
+    if (!root.IsAlive())
         return;
-    // Children first, so a parent's OnDestroyed still sees a consistent (if shrinking) tree.
-    const std::vector<Transform*> children = object.GetTransform().Children();
-    for (Transform* child : children)
-        DestroyObjectTree(child->GetGameObject());
+    // Children first, so a parent's OnDestroyed still sees a consistent (if shrinking) tree. The walk keeps
+    // its own stack: a hierarchy thousands of levels deep must not run the program out of stack.
+    struct Frame {
+        GameObject* object;
+        std::vector<Transform*> children;  // as they were when the walk reached the object
+        size_t next = 0;
+    };
+    std::vector<Frame> path;
+    path.push_back({&root, root.GetTransform().Children()});
+    while (!path.empty()) {
+        Frame& top = path.back();
+        if (top.next < top.children.size()) {
+            GameObject& child = top.children[top.next++]->GetGameObject();
+            if (child.IsAlive())
+                path.push_back({&child, child.GetTransform().Children()});
+            continue;
+        }
+        GameObject& object = *top.object;
+        path.pop_back();
+        DestroyObjectAlone(object);
+    }
+}
+
+void Scene::DestroyObjectAlone(GameObject& object) {
     for (auto& component : object.components) {
         if (!component->IsAlive())
             continue;

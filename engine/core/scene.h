@@ -97,7 +97,9 @@ private:
     friend class GameObject;
     friend class Component;
     void RegisterComponent(Component& component);
-    void DestroyObjectTree(GameObject& object);
+    void DestroyObjectTree(GameObject& root);
+    // The object's own part of DestroyObjectTree, once its children are gone.
+    void DestroyObjectAlone(GameObject& object);
     void DestroyComponent(Component& component);
     template <class Call>
     void Dispatch(Call call);

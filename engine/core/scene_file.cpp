@@ -33,10 +33,18 @@ std::optional<std::vector<GameObject*>> SceneFile::LoadDocument(Runtime& runtime
 }
 
 nlohmann::json SceneFile::Save(const std::vector<GameObject*>& roots) {
-    const detail::WriteScope scope{&roots, nullptr};
+    detail::WriteReport report;
+    const detail::WriteScope scope{&roots, nullptr, &report};
     nlohmann::json objects = nlohmann::json::array();
     for (GameObject* root : roots)
         objects.push_back(detail::WriteObjectTree(*root, scope));
+    if (report.changedCount > 0) {
+        Log::Error("Saving the scene: " + std::to_string(report.changedCount) + " value" +
+                   (report.changedCount == 1 ? " was" : "s were") +
+                   " not finite and written as the nearest finite value (NaN as 0, a broken rotation as "
+                   "none); the first: " +
+                   report.firstChanged);
+    }
     return {{"objects", std::move(objects)}};
 }
 

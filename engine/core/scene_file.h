@@ -31,10 +31,15 @@
 // under the template's name); the including file reaches into an instance by the instance's name
 // ("Level1/Spawn").
 //
-// Rotations are Euler degrees [x, y, z] or a quaternion [x, y, z, w]; colours are [r, g, b, a] or
-// "#RRGGBB(AA)". A bad file fails whole, with one error line naming the file, the object path and the
+// Rotations are Euler degrees [x, y, z] or a quaternion [x, y, z, w] (not of length 0); colours are
+// [r, g, b, a] or "#RRGGBB(AA)". Every number of a float field, vector, colour or rotation must fit a float
+// (1e39 does not). A bad file fails whole, with one error line naming the file, the object path and the
 // problem; nothing of it stays in the scene.
+//
+// Limits: a scene or template file is at most 8 MiB (bounded_file.h), and objects nest at most
+// kMaxSceneDepth levels; loading, saving and cloning walk the tree without recursion.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -45,6 +50,13 @@
 #include <nlohmann/json.hpp>
 
 namespace engine {
+
+// The deepest hierarchy a scene or template file may hold: an object with 9,999 ancestors. Deeper is
+// refused with one error line; world poses follow the parent chain, so a deeper tree would only get slower.
+constexpr size_t kMaxSceneDepth = 10000;
+// The JSON nesting that allows: two levels per object (the object and its "children"), the document and
+// its "objects" around them, and room for the records and lists inside components.
+constexpr size_t kMaxSceneJsonDepth = 2 * kMaxSceneDepth + 64;
 
 class GameObject;
 class Runtime;
@@ -62,7 +74,10 @@ public:
                                                                 const nlohmann::json& document,
                                                                 const std::string& sourceName,
                                                                 Transform* parent = nullptr);
-    // Writes live objects back as a document (references outside the given trees are left out).
+    // Writes live objects back as a document (references outside the given trees are left out). A value
+    // set in code that JSON cannot hold (a NaN or infinite float, a rotation that is not finite or has
+    // length 0) is written as the nearest finite float (NaN as 0) or as no rotation, so the document always
+    // loads back; one error line counts them and names the first.
     static nlohmann::json Save(const std::vector<GameObject*>& roots);
     // A fresh copy of a live object under `parent`, made in memory field by field: references inside
     // the copied tree point into the copy, references outside it stay as they are.

@@ -10,7 +10,9 @@
 #include <system_error>
 
 #include "engine/core/atomic_file.h"
-#include "engine/core/json_errors.h"
+#include "engine/core/bounded_file.h"
+#include "engine/core/json_document.h"
+#include "engine/core/json_numbers.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -26,14 +28,19 @@ double ToJsonNumber(float value) {
     return widened;
 }
 
-// The shortest text of FLT_MAX reads back as a double a little above it, so the bound is where rounding to
-// float would overflow (halfway to 2^128), not FLT_MAX itself.
-std::optional<float> ToFloat(double number) {
-    static const double overflowsAt = std::ldexp(2.0 - std::ldexp(1.0, -24), 127);
-    if (!(std::abs(number) < overflowsAt))
-        return std::nullopt;
-    const double largest = std::numeric_limits<float>::max();
-    return static_cast<float>(std::clamp(number, -largest, largest));
+// JSON texts are UTF-8: a key or text that is not would make writing the whole file fail.
+bool IsUtf8(std::string_view text) {
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
+}
+
+// A key for an error line: bytes that are not UTF-8 show as U+FFFD, so the line itself stays good text.
+std::string Printable(std::string_view key) {
+    return nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::string LocalTimestamp() {
@@ -100,10 +107,13 @@ bool SettingsStore::HasKey(std::string_view key) const {
 }
 
 void SettingsStore::SetInt(std::string_view key, int32_t value) {
-    Set(key, value);
+    if (IsStorableKey(key))
+        Set(key, value);
 }
 
 void SettingsStore::SetFloat(std::string_view key, float value) {
+    if (!IsStorableKey(key))
+        return;
     if (!std::isfinite(value)) {
         Log::Error("Setting '" + std::string(key) + "' not changed: " + std::to_string(value) +
                    " cannot be stored in " + file.string());
@@ -113,10 +123,10 @@ void SettingsStore::SetFloat(std::string_view key, float value) {
 }
 
 void SettingsStore::SetString(std::string_view key, std::string_view value) {
-    // JSON texts are UTF-8; checking here keeps one bad text from making every later save fail.
-    try {
-        (void)nlohmann::json(value).dump();
-    } catch (const nlohmann::json::type_error&) {
+    if (!IsStorableKey(key))
+        return;
+    // Checked here, so that one bad text does not make every later save fail.
+    if (!IsUtf8(value)) {
         Log::Error("Setting '" + std::string(key) + "' not changed: the text is not valid UTF-8");
         return;
     }
@@ -133,6 +143,14 @@ void SettingsStore::DeleteKey(std::string_view key) {
 void SettingsStore::DeleteAll() {
     values.clear();
     Save();
+}
+
+bool SettingsStore::IsStorableKey(std::string_view key) const {
+    if (IsUtf8(key))
+        return true;
+    Log::Error("Setting " + Printable(key) + " not changed: the key is not valid UTF-8, which " +
+               file.string() + " cannot hold");
+    return false;
 }
 
 void SettingsStore::Set(std::string_view key, Value value) {
@@ -166,12 +184,19 @@ void SettingsStore::Save() const {
 }
 
 void SettingsStore::Load() {
+    // Before anything is read or written: temporary files of a save that never got to its rename.
+    if (const size_t removed = RemoveStaleTemporaryFiles(file)) {
+        Log::Info("Settings file " + file.string() + ": removed " + std::to_string(removed) +
+                  " temporary file" + (removed == 1 ? "" : "s") + " left by an interrupted save");
+    }
     std::error_code ec;
     if (!std::filesystem::exists(file, ec) && !ec)
         return;
 
     std::string reason;
-    std::optional<std::string> text = ReadWholeFile(file, &reason);
+    // Only a regular file of sensible size: a FIFO here would block the start forever, /dev/zero would
+    // fill memory.
+    std::optional<std::string> text = ReadRegularFile(file, FileKind::Settings, &reason);
     if (!text) {
         // Saving over a file we could not read might destroy settings that are only unreadable for now.
         isSavingBlocked = true;
@@ -180,13 +205,10 @@ void SettingsStore::Load() {
         return;
     }
 
+    // Every refusal of the parser (a number no double holds included) makes the file corrupt.
     std::string problem;
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& failure) {
-        problem = DescribeParseError(failure);
-    }
+    std::optional<nlohmann::json> parsed = ParseJson(*text, &problem);
+    nlohmann::json document = parsed ? std::move(*parsed) : nlohmann::json::object();
     if (problem.empty() && !document.is_object()) {
         problem = std::string("the top level is ") + document.type_name() + ", not an object";
     }
@@ -205,7 +227,7 @@ void SettingsStore::Load() {
                 }
                 loaded.emplace(key, static_cast<int32_t>(item.get<int64_t>()));
             } else if (item.is_number_float()) {
-                std::optional<float> number = ToFloat(item.get<double>());
+                std::optional<float> number = JsonToFloat(item);
                 if (!number) {
                     problem = "'" + key + "' holds " + item.dump() + ", too large for a float";
                     break;

@@ -13,8 +13,10 @@ namespace engine {
 
 class SettingsStore {
 public:
-    // Loads `file` when it exists. A corrupt file is moved aside (never deleted) with one error line, and
-    // the store starts empty.
+    // Loads `file` when it exists. A corrupt file (not JSON, a number no double or float holds, a value of
+    // another type) is moved aside (never deleted) with one error line, and the store starts empty. A file
+    // that cannot be read (not a regular file, over 1 MiB, no permission) stays as it is and is never saved
+    // over. Temporary files of an earlier save that was killed before its rename are removed first.
     explicit SettingsStore(std::filesystem::path file);
 
     // A key that is missing or holds another type reads as the default.
@@ -24,7 +26,8 @@ public:
     bool HasKey(std::string_view key) const;
 
     // Each change is saved at once. When saving fails, one error line says why and the value stays in
-    // memory, to be saved with the next change that succeeds.
+    // memory, to be saved with the next change that succeeds. A key that is not valid UTF-8 (which a JSON
+    // file cannot hold) is refused with one error line, and nothing changes.
     void SetInt(std::string_view key, int32_t value);
     // NaN and infinities have no JSON form; they are refused with an error line and the key is unchanged.
     void SetFloat(std::string_view key, float value);
@@ -38,6 +41,7 @@ private:
     using Value = std::variant<int32_t, float, std::string>;
 
     void Load();
+    bool IsStorableKey(std::string_view key) const;
     void Set(std::string_view key, Value value);
     void Save() const;
     template <typename T>

@@ -1,5 +1,9 @@
 #include "engine/platform/file_analytics_sdk.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -34,6 +38,37 @@ double ShortestDouble(float value) {
 nlohmann::json ToJson(const AnalyticsValue& value) {
     return std::visit([](const auto& held) { return nlohmann::json(held); }, value);
 }
+
+// JSON names are UTF-8; dumping one that is not throws, which used to end the game from inside an event.
+bool IsUtf8(const std::string& text) {
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
+}
+
+// Closes on every path out.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor) : fd(descriptor) {}
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd; }
+    int Close() {
+        const int result = ::close(fd);
+        fd = -1;
+        return result;
+    }
+
+private:
+    int fd;
+};
 
 void AddField(std::string& line, const std::string& name, const nlohmann::json& value) {
     if (line.size() > 1)
@@ -77,6 +112,13 @@ std::string FileAnalyticsSdk::FormatLine(const AnalyticsEvent& event, double tim
                        " has the name of a standard field and is left out");
             continue;
         }
+        if (!IsUtf8(name)) {
+            // Shown with its bad bytes replaced (U+FFFD), so the error line itself is good text.
+            Log::Error("Analytics: the property " +
+                       nlohmann::json(name).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                       " of " + EventName(event.kind) + " is not valid UTF-8 and is left out");
+            continue;
+        }
         AddField(line, name, ToJson(value));
     }
     line += "}";
@@ -102,20 +144,45 @@ bool FileAnalyticsSdk::Append(const std::string& line, std::string& error) const
         error = "cannot create its folder (" + code.message() + ")";
         return false;
     }
-    std::FILE* stream = std::fopen(file.c_str(), "ab");
-    if (stream == nullptr) {
+    // O_NONBLOCK: a named pipe in the file's place must not stop the game until something reads it.
+    Descriptor output(
+        ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666));
+    if (output.Get() < 0) {
         error = std::strerror(errno);
         return false;
     }
+    struct stat before {};
+    if (::fstat(output.Get(), &before) != 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(before.st_mode)) {
+        error = "it is not a regular file";
+        return false;
+    }
+    // One call for the whole line: it lands whole or, rolled back below, not at all.
     const std::string text = line + "\n";
-    errno = 0;
-    const bool isWritten = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-    const bool isFlushed = std::fflush(stream) == 0;
+    ssize_t written = -1;
+    do {
+        written = ::write(output.Get(), text.data(), text.size());
+    } while (written < 0 && errno == EINTR);
     const int writeErrno = errno;
-    const bool isClosed = std::fclose(stream) == 0;
-    if (isWritten && isFlushed && isClosed)
-        return true;
-    error = std::strerror(writeErrno != 0 ? writeErrno : errno);
+    if (written == static_cast<ssize_t>(text.size())) {
+        if (output.Close() == 0)
+            return true;
+        error = std::strerror(errno);
+        return false;
+    }
+    // A full disk or the file-size limit cut the line short. Left there, the next event would be appended
+    // onto it and both would be lost; back to the length before, the file holds only whole lines.
+    if (written < 0) {
+        error = std::strerror(writeErrno);
+    } else {
+        error = "only " + std::to_string(written) + " of " + std::to_string(text.size()) +
+                " bytes could be written (the disk is full or the file is at its size limit)";
+    }
+    if (written > 0 && ::ftruncate(output.Get(), before.st_size) != 0)
+        error += "; the partial line could not be removed (" + std::string(std::strerror(errno)) + ")";
     return false;
 }
 

@@ -7,7 +7,10 @@
 // Extra properties follow the standard fields, in name order; one that reuses a standard field's name is
 // left out with an error line. "time" is wall-clock seconds since the Unix epoch (UTC), to the
 // millisecond: events of different runs and devices sort together, which the game clock would not do.
-// A file that cannot be written costs one error line per outage, never a crash.
+// A file that cannot be written costs one error line per outage, never a crash. Each line is written with
+// one call; a write cut short (a full disk, the file-size limit) is rolled back, so the file only ever
+// holds whole lines. A property whose name is not valid UTF-8 is left out with an error line. The process
+// must ignore SIGXFSZ, so that reaching the file-size limit fails the write instead of ending the game.
 
 #include <chrono>
 #include <filesystem>

@@ -82,6 +82,24 @@ std::shared_ptr<Material> AssetReference::ToMaterial(std::string_view reference)
     return MaterialLibrary::Load(reference);
 }
 
+std::shared_ptr<Material> AssetReference::FindMaterial(std::string_view reference, std::string& problem) {
+    problem.clear();
+    if (reference.empty())
+        return nullptr;
+    if (reference.starts_with(kMaterialPrefix)) {
+        const int32_t id = IdAfter(reference, kMaterialPrefix);
+        std::shared_ptr<Material> found = id > 0 ? LiveMaterials().Find(id) : nullptr;
+        if (!found)
+            problem = "material reference '" + std::string(reference) + "' names no live material";
+        return found;
+    }
+    std::string why;
+    std::shared_ptr<Material> material = MaterialLibrary::Load(reference, &why);
+    if (!material)
+        problem = "material '" + std::string(reference) + "' cannot be loaded (" + why + ")";
+    return material;
+}
+
 std::string AssetReference::OfMesh(const std::shared_ptr<Mesh>& mesh) {
     if (!mesh)
         return {};
@@ -94,19 +112,30 @@ std::string AssetReference::OfMesh(const std::shared_ptr<Mesh>& mesh) {
 }
 
 std::shared_ptr<Mesh> AssetReference::ToMesh(std::string_view reference) {
+    std::string problem;
+    std::shared_ptr<Mesh> mesh = FindMesh(reference, problem);
+    if (!problem.empty()) {
+        problem[0] = 'M';  // the same words, as a line of its own
+        Log::Error(problem);
+    }
+    return mesh;
+}
+
+std::shared_ptr<Mesh> AssetReference::FindMesh(std::string_view reference, std::string& problem) {
+    problem.clear();
     if (reference.empty())
         return nullptr;
     if (reference.starts_with(kMeshPrefix)) {
         const int32_t id = IdAfter(reference, kMeshPrefix);
         std::shared_ptr<Mesh> found = id > 0 ? LiveMeshes().Find(id) : nullptr;
         if (!found)
-            Log::Error("Mesh reference '" + std::string(reference) + "' names no live mesh");
+            problem = "mesh reference '" + std::string(reference) + "' names no live mesh";
         return found;
     }
     if (auto type = MeshBuilder::PrimitiveFromName(reference))
         return MeshBuilder::Primitive(*type);
-    Log::Error("Mesh '" + std::string(reference) +
-               "' is not a built-in mesh (Cube, Sphere, Capsule, Cylinder, Cone, Plane, Quad)");
+    problem = "mesh '" + std::string(reference) +
+              "' is not a built-in mesh (Cube, Sphere, Capsule, Cylinder, Cone, Plane, Quad)";
     return nullptr;
 }
 
@@ -114,8 +143,12 @@ void ReflectMaterial(FieldVisitor& visitor, std::string_view name, std::shared_p
     std::string reference = AssetReference::OfMaterial(material);
     const std::string before = reference;
     visitor.Field(name, reference);
-    if (reference != before)
-        material = AssetReference::ToMaterial(reference);
+    if (reference == before)
+        return;
+    std::string problem;
+    material = AssetReference::FindMaterial(reference, problem);
+    if (!problem.empty())
+        visitor.RefuseField(name, problem);
 }
 
 void ReflectMaterials(FieldVisitor& visitor, std::string_view name,
@@ -130,8 +163,12 @@ void ReflectMaterials(FieldVisitor& visitor, std::string_view name,
         return;
     std::vector<std::shared_ptr<Material>> resolved;
     resolved.reserve(references.size());
-    for (const std::string& reference : references)
-        resolved.push_back(AssetReference::ToMaterial(reference));
+    for (size_t i = 0; i < references.size(); ++i) {
+        std::string problem;
+        resolved.push_back(AssetReference::FindMaterial(references[i], problem));
+        if (!problem.empty())
+            visitor.RefuseField(std::string(name) + "[" + std::to_string(i) + "]", problem);
+    }
     materials = std::move(resolved);
 }
 
@@ -139,8 +176,12 @@ void ReflectMesh(FieldVisitor& visitor, std::string_view name, std::shared_ptr<M
     std::string reference = AssetReference::OfMesh(mesh);
     const std::string before = reference;
     visitor.Field(name, reference);
-    if (reference != before)
-        mesh = AssetReference::ToMesh(reference);
+    if (reference == before)
+        return;
+    std::string problem;
+    mesh = AssetReference::FindMesh(reference, problem);
+    if (!problem.empty())
+        visitor.RefuseField(name, problem);
 }
 
 }  // namespace engine

@@ -25,9 +25,15 @@ public:
     static std::shared_ptr<Material> ToMaterial(std::string_view reference);
     static std::string OfMesh(const std::shared_ptr<Mesh>& mesh);
     static std::shared_ptr<Mesh> ToMesh(std::string_view reference);
+    // The same without logging: for a text that names nothing, null with `problem` saying why ("mesh
+    // 'Teapot' is not a built-in mesh (...)"); `problem` is left empty otherwise.
+    static std::shared_ptr<Material> FindMaterial(std::string_view reference, std::string& problem);
+    static std::shared_ptr<Mesh> FindMesh(std::string_view reference, std::string& problem);
 };
 
-// The field is visited as its reference text(s); when a reader gives other texts, they are resolved.
+// The field is visited as its reference text(s); when a reader gives other texts, they are resolved, and a
+// text that names nothing is refused through FieldVisitor::RefuseField (a scene file holding it fails
+// whole).
 void ReflectMaterial(FieldVisitor& visitor, std::string_view name, std::shared_ptr<Material>& material);
 void ReflectMaterials(FieldVisitor& visitor, std::string_view name,
                       std::vector<std::shared_ptr<Material>>& materials);

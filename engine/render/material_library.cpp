@@ -95,7 +95,14 @@ void ReadProperty(Material& material, const std::string& key, const json& value)
 }  // namespace
 
 std::shared_ptr<Material> MaterialLibrary::Parse(const json& document, std::string name,
-                                                 const std::string& sourceName) {
+                                                 const std::string& sourceName, std::string* problem) {
+    const auto report = [problem](std::string line) {
+        if (problem != nullptr) {
+            *problem = std::move(line);
+        } else {
+            Log::Error(line);
+        }
+    };
     auto material = std::make_shared<Material>(std::move(name));
     try {
         if (!document.is_object())
@@ -115,25 +122,24 @@ std::shared_ptr<Material> MaterialLibrary::Parse(const json& document, std::stri
             }
         }
     } catch (const ParseFailure& failure) {
-        Log::Error("Material file " + sourceName + ": " + failure.problem);
+        report("Material file " + sourceName + ": " + failure.problem);
         return nullptr;
     } catch (const json::exception& failure) {
         // The checks above should catch every shape problem; this is the last line of defence.
-        Log::Error("Material file " + sourceName + ": unreadable material (" + std::string(failure.what()) +
-                   ")");
+        report("Material file " + sourceName + ": unreadable material (" + std::string(failure.what()) + ")");
         return nullptr;
     }
     return material;
 }
 
-std::shared_ptr<Material> MaterialLibrary::Load(std::string_view name) {
-    return Load(CurrentAssetsDirectory(), name);
+std::shared_ptr<Material> MaterialLibrary::Load(std::string_view name, std::string* problem) {
+    return Load(CurrentAssetsDirectory(), name, problem);
 }
 
 std::shared_ptr<Material> MaterialLibrary::Load(const std::filesystem::path& assetsDirectory,
-                                                std::string_view name) {
+                                                std::string_view name, std::string* problem) {
     const Resources folder(assetsDirectory / "materials", FileKind::Material);
-    const std::optional<std::filesystem::path> file = folder.Resolve(name);
+    const std::optional<std::filesystem::path> file = folder.Resolve(name, problem);
     if (!file)
         return nullptr;
     auto& cache = Cache();
@@ -142,13 +148,13 @@ std::shared_ptr<Material> MaterialLibrary::Load(const std::filesystem::path& ass
         if (auto alive = found->second.lock())
             return alive;
     }
-    const std::optional<json> document = folder.LoadJson(name);
+    const std::optional<json> document = folder.LoadJson(name, problem);
     if (!document)
         return nullptr;
     std::string assetName(name);
     if (assetName.size() > 5 && assetName.ends_with(".json"))
         assetName.resize(assetName.size() - 5);
-    auto material = Parse(*document, assetName, key);
+    auto material = Parse(*document, assetName, key, problem);
     if (!material)
         return nullptr;
     material->assetName = std::move(assetName);

@@ -24,13 +24,15 @@ namespace engine {
 class MaterialLibrary {
 public:
     // From the running game's assets folder (the build's assets folder when no runtime runs).
-    static std::shared_ptr<Material> Load(std::string_view name);
-    static std::shared_ptr<Material> Load(const std::filesystem::path& assetsDirectory,
-                                          std::string_view name);
+    // With `problem` given, the error line goes there instead of the log (for a caller that refuses its
+    // own file with it).
+    static std::shared_ptr<Material> Load(std::string_view name, std::string* problem = nullptr);
+    static std::shared_ptr<Material> Load(const std::filesystem::path& assetsDirectory, std::string_view name,
+                                          std::string* problem = nullptr);
     // A material from a parsed document, not shared through the library; null after one error line that
     // names `sourceName`.
     static std::shared_ptr<Material> Parse(const nlohmann::json& document, std::string name,
-                                           const std::string& sourceName);
+                                           const std::string& sourceName, std::string* problem = nullptr);
     // Whether `material` is what loading its asset name gives right now.
     static bool IsCurrentAsset(const Material& material);
 };

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_document.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"
 #include "engine/core/time.h"
@@ -38,15 +39,14 @@ Harness::~Harness() {
 }
 
 bool Harness::LoadSceneText(const std::string& text, const std::string& sourceName) {
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& error) {
-        Log::Error(sourceName + ": malformed JSON at byte " + std::to_string(error.byte));
+    std::string problem;
+    const std::optional<nlohmann::json> document = ParseJson(text, &problem, kMaxSceneJsonDepth);
+    if (!document) {
+        Log::Error(sourceName + ": " + problem);
         return false;
     }
     RuntimeScope scope(*runtime);
-    return SceneFile::LoadDocument(*runtime, document, sourceName).has_value();
+    return SceneFile::LoadDocument(*runtime, *document, sourceName).has_value();
 }
 
 void Harness::Advance(int64_t frames) {

@@ -25,7 +25,7 @@ public:
         app::RegisterAllComponents(harness.Components());
         app::InstallSystems(harness.GetRuntime(), {.writesAnalyticsFile = false});
     }
-    bool Load() { return harness.LoadScene(harness.GetRuntime().AssetPath("scenes/main.json")); }
+    bool Load() { return harness.LoadScene(harness.GetRuntime().AssetPath("scenes/main.json").value()); }
     const std::vector<engine::AnalyticsEvent>& Events() {
         auto& sdk = harness.GetRuntime().GetSystem<engine::PlatformServices>()->GetAnalytics();
         return dynamic_cast<engine::RecordingAnalyticsSdk&>(sdk).Events();

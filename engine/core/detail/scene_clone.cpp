@@ -14,7 +14,7 @@ public:
     GameObject* Run(GameObject& source, Transform* parent, const RootPose* pose) {
         scene.BeginDeferredCreation();
         Reserve(source);
-        GameObject* root = CopyObject(source, nullptr);
+        GameObject* root = CopyTree(source);
         if (root != nullptr) {
             copies.Seal();
             CopyFields();
@@ -49,13 +49,39 @@ private:
         copies.Reserve(objectCount * 2 + componentCount);
     }
 
-    static void CountTree(const GameObject& object, size_t& objectCount, size_t& componentCount) {
-        ++objectCount;
-        componentCount += object.Components().size();
-        for (const Transform* child : object.GetTransform().Children())
-            CountTree(child->GetGameObject(), objectCount, componentCount);
+    static void CountTree(const GameObject& root, size_t& objectCount, size_t& componentCount) {
+        root.ForEachInTree([&](const GameObject& object) {
+            ++objectCount;
+            componentCount += object.Components().size();
+            return true;
+        });
     }
 
+    // Copies in the order a recursive walk would (each object, then its children in order), with a stack
+    // of its own: the source may be thousands of levels deep.
+    GameObject* CopyTree(GameObject& sourceRoot) {
+        struct Pending {
+            GameObject* source;
+            Transform* parentCopy;
+        };
+        std::vector<Pending> pending{{&sourceRoot, nullptr}};
+        GameObject* root = nullptr;
+        while (!pending.empty()) {
+            const Pending next = pending.back();
+            pending.pop_back();
+            GameObject* copy = CopyObject(*next.source, next.parentCopy);
+            if (copy == nullptr)
+                return nullptr;
+            if (root == nullptr)
+                root = copy;
+            const std::vector<Transform*>& children = next.source->GetTransform().Children();
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                pending.push_back({&(*child)->GetGameObject(), &copy->GetTransform()});
+        }
+        return root;
+    }
+
+    // One object and its components, under `parent`; its children are CopyTree's.
     GameObject* CopyObject(GameObject& source, Transform* parent) {
         GameObject& copy = scene.CreateObject(source.Name(), parent);
         created.push_back(&copy);
@@ -84,10 +110,6 @@ private:
             Component* added = copy.AddComponent(std::move(fresh));
             copies.Add(*component, *added);
             pairs.push_back({component.get(), added});
-        }
-        for (Transform* child : from.Children()) {
-            if (CopyObject(child->GetGameObject(), &to) == nullptr)
-                return nullptr;
         }
         return &copy;
     }

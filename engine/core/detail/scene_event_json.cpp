@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/detail/scene_json.h"
+#include "engine/core/json_numbers.h"
 
 namespace engine::detail {
 namespace {
@@ -26,8 +27,11 @@ bool ReadArgument(const json& node, ArgumentKind takes, const std::string& opera
         case ArgumentKind::Float:
             if (!node.is_number())
                 return mismatch("a number");
-            argument.emplace<float>(node.get<float>());
-            return true;
+            if (std::optional<float> number = ReadJsonFloat(node, operation + ": the argument", &problem)) {
+                argument.emplace<float>(*number);
+                return true;
+            }
+            return false;
         case ArgumentKind::Int: {
             if (!node.is_number_integer() && !node.is_number_unsigned())
                 return mismatch("an integer");
@@ -51,11 +55,17 @@ bool ReadArgument(const json& node, ArgumentKind takes, const std::string& opera
                 return mismatch("a text");
             argument.emplace<std::string>(node.get<std::string>());
             return true;
-        case ArgumentKind::Vector2:
+        case ArgumentKind::Vector2: {
             if (!node.is_array() || node.size() != 2 || !node[0].is_number() || !node[1].is_number())
                 return mismatch("a 2D vector [x, y]");
-            argument.emplace<glm::vec2>(node[0].get<float>(), node[1].get<float>());
+            const std::optional<float> x = ReadJsonFloat(node[0], operation + ": the argument's x", &problem);
+            const std::optional<float> y =
+                x ? ReadJsonFloat(node[1], operation + ": the argument's y", &problem) : std::nullopt;
+            if (!y)
+                return false;
+            argument.emplace<glm::vec2>(*x, *y);
             return true;
+        }
         case ArgumentKind::PointerEvent:
             problem =
                 operation + " takes a pointer record, which only the event can hand it: remove \"argument\"";
@@ -107,15 +117,17 @@ std::optional<SceneEventCall> ReadSceneEventCall(const json& node, const SceneEv
     return call;
 }
 
-json WriteSceneEventCall(const SceneEventCall& call, json target) {
+json WriteSceneEventCall(const SceneEventCall& call, json target, const NumberWriter& number) {
     json node = {{"target", std::move(target)}, {"component", call.component}, {"operation", call.operation}};
     std::visit(
-        [&node](const auto& value) {
+        [&node, &number](const auto& value) {
             using T = std::decay_t<decltype(value)>;
             if constexpr (std::is_same_v<T, glm::vec2>) {
-                node["argument"] = json::array({value.x, value.y});
-            } else if constexpr (std::is_same_v<T, float> || std::is_same_v<T, int32_t> ||
-                                 std::is_same_v<T, bool> || std::is_same_v<T, std::string>) {
+                node["argument"] = json::array({number(value.x), number(value.y)});
+            } else if constexpr (std::is_same_v<T, float>) {
+                node["argument"] = number(value);
+            } else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, bool> ||
+                                 std::is_same_v<T, std::string>) {
                 node["argument"] = value;
             }
             // Nothing authored, or a pointer record (never authored): the call hands on the event's value.

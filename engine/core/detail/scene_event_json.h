@@ -27,7 +27,11 @@ using ObjectResolver = std::function<GameObject*(const std::string&)>;
 std::optional<SceneEventCall> ReadSceneEventCall(const nlohmann::json& node, const SceneEvent& event,
                                                  const ObjectResolver& resolve, std::string& problem);
 
+// Turns a float argument into the number written (the scene writer keeps them finite).
+using NumberWriter = std::function<double(float)>;
+
 // The call as the file writes it; `target` is its target already written as a path.
-nlohmann::json WriteSceneEventCall(const SceneEventCall& call, nlohmann::json target);
+nlohmann::json WriteSceneEventCall(const SceneEventCall& call, nlohmann::json target,
+                                   const NumberWriter& number);
 
 }  // namespace engine::detail

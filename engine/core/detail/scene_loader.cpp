@@ -9,15 +9,12 @@
 #include "engine/core/detail/scene_reader.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/scene_file.h"
 
 namespace engine::detail {
 namespace {
 
 using nlohmann::json;
-
-std::string ChildPath(const std::string& parentPath, const std::string& name) {
-    return parentPath.empty() ? name : parentPath + "/" + name;
-}
 
 }  // namespace
 
@@ -51,12 +48,14 @@ std::optional<std::vector<GameObject*>> SceneLoader::Load(const json& document, 
     std::vector<GameObject*> tops;
     try {
         const json& list = ObjectList(document);
-        FileContext& file = files.front();
-        for (size_t i = 0; i < list.size(); ++i) {
-            GameObject& top = CreateEntry(list[i], parent, "", i);
-            file.tops.push_back({top.Name(), &top});
-            tops.push_back(&top);
+        // Pushed last to first, so they are taken first to last: objects are made in file order, each
+        // with its whole subtree before its next sibling.
+        for (size_t i = list.size(); i-- > 0;) {
+            tasks.push_back({TaskKind::Create, &list[i], parent, kNoPath, i, 1, &files.front(), true, kNoTask,
+                             nullptr, nullptr});
         }
+        while (!tasks.empty())
+            RunNextTask(tops);
         for (const PendingComponent& pending : pendingComponents)
             ReadFields(pending);
         for (const PendingActivity& pending : pendingActivity)
@@ -65,11 +64,12 @@ std::optional<std::vector<GameObject*>> SceneLoader::Load(const json& document, 
             tops.front()->GetTransform().SetPositionAndRotation(pose->position, pose->rotation);
     } catch (const SceneLoadError& error) {
         std::string line = currentFile->sourceName + ": ";
-        if (!currentObject.empty())
-            line += "object '" + currentObject + "': ";
+        if (currentObject != kNoPath)
+            line += "object '" + PathText(currentObject) + "': ";
         if (!currentComponent.empty())
             line += "component '" + currentComponent + "': ";
         Log::Error(line + error.problem);
+        tasks.clear();
         scene.Discard(created);
         scene.EndDeferredCreation({});
         return std::nullopt;
@@ -95,17 +95,65 @@ const json& SceneLoader::ObjectList(const json& document) const {
     return list;
 }
 
-GameObject& SceneLoader::CreateEntry(const json& node, Transform* parent, const std::string& parentPath,
-                                     size_t index) {
-    if (node.is_object() && node.contains("template"))
-        return CreateInstance(node, parent, parentPath, index);
-    return CreateObject(node, parent, parentPath, index);
+int32_t SceneLoader::AddPath(int32_t parent, std::string segment) {
+    paths.push_back({parent, std::move(segment)});
+    return static_cast<int32_t>(paths.size() - 1);
 }
 
-GameObject& SceneLoader::CreateObject(const json& node, Transform* parent, const std::string& parentPath,
-                                      size_t index) {
+std::string SceneLoader::PathText(int32_t step) const {
+    std::vector<const std::string*> segments;
+    for (int32_t at = step; at != kNoPath; at = paths[static_cast<size_t>(at)].parent)
+        segments.push_back(&paths[static_cast<size_t>(at)].segment);
+    std::string text;
+    for (auto segment = segments.rbegin(); segment != segments.rend(); ++segment) {
+        if (!text.empty())
+            text += '/';
+        text += **segment;
+    }
+    return text;
+}
+
+void SceneLoader::CheckDepth(const Task& task) {
+    if (task.depth <= kMaxSceneDepth)
+        return;
+    // The whole path would be thousands of names long; the top-level object it hangs from says where.
+    int32_t top = task.path;
+    while (paths[static_cast<size_t>(top)].parent != kNoPath)
+        top = paths[static_cast<size_t>(top)].parent;
+    currentObject = top;
+    FailLoad("its hierarchy is deeper than " + std::to_string(kMaxSceneDepth) +
+             " levels, the most a scene file may nest");
+}
+
+void SceneLoader::RunNextTask(std::vector<GameObject*>& tops) {
+    // A copy: the task list grows below.
+    const Task task = tasks.back();
+    tasks.pop_back();
+    if (task.kind == TaskKind::FinishInstance) {
+        FinishInstance(task, tops);
+        return;
+    }
+    currentFile = task.file;
+    if (task.node->is_object() && task.node->contains("template")) {
+        BeginInstance(task);
+    } else {
+        CreateObject(task, tops);
+    }
+}
+
+void SceneLoader::Placed(const Task& task, GameObject& root, std::vector<GameObject*>& tops) {
+    if (task.instanceTask != kNoTask)
+        tasks[task.instanceTask].root = &root;
+    if (task.isTop) {
+        task.file->tops.push_back({root.Name(), &root});
+        tops.push_back(&root);
+    }
+}
+
+void SceneLoader::CreateObject(const Task& task, std::vector<GameObject*>& tops) {
     currentComponent.clear();
-    currentObject = ChildPath(parentPath, "#" + std::to_string(index));
+    currentObject = AddPath(task.path, "#" + std::to_string(task.index));
+    const json& node = *task.node;
     if (!node.is_object())
         FailLoad("expected an object, got " + JsonKindName(node));
     std::string name = "GameObject";
@@ -114,32 +162,33 @@ GameObject& SceneLoader::CreateObject(const json& node, Transform* parent, const
             FailLoad("\"name\" must be a text");
         name = node["name"].get<std::string>();
     }
-    GameObject& object = runtime.GetScene().CreateObject(name, parent);
+    CheckDepth(task);
+    GameObject& object = runtime.GetScene().CreateObject(name, task.parent);
     created.push_back(&object);
-    const std::string ownPath = ChildPath(parentPath, name);
-    currentObject = ownPath;
+    paths[static_cast<size_t>(currentObject)].segment = std::move(name);
     ApplyObjectKeys(node, object, false);
     if (node.contains("components"))
         AddComponents(node["components"], object);
+    Placed(task, object, tops);
     if (node.contains("children")) {
         const json& children = node["children"];
         if (!children.is_array())
             FailLoad("\"children\" must be a list");
-        for (size_t i = 0; i < children.size(); ++i) {
-            CreateEntry(children[i], &object.GetTransform(), ownPath, i);
-            currentObject = ownPath;
+        for (size_t i = children.size(); i-- > 0;) {
+            tasks.push_back({TaskKind::Create, &children[i], &object.GetTransform(), currentObject, i,
+                             task.depth + 1, task.file, false, kNoTask, nullptr, nullptr});
         }
     }
-    return object;
 }
 
-GameObject& SceneLoader::CreateInstance(const json& node, Transform* parent, const std::string& parentPath,
-                                        size_t index) {
+void SceneLoader::BeginInstance(const Task& task) {
     currentComponent.clear();
+    const json& node = *task.node;
     const bool isNamed = node.contains("name") && node["name"].is_string();
-    const std::string ownPath =
-        ChildPath(parentPath, isNamed ? node["name"].get<std::string>() : "#" + std::to_string(index));
+    const int32_t ownPath =
+        AddPath(task.path, isNamed ? node["name"].get<std::string>() : "#" + std::to_string(task.index));
     currentObject = ownPath;
+    CheckDepth(task);
     const json& fileNode = node["template"];
     if (!fileNode.is_string())
         FailLoad("\"template\" must be a text: a template file under the assets folder");
@@ -154,26 +203,37 @@ GameObject& SceneLoader::CreateInstance(const json& node, Transform* parent, con
             chain += step + " -> ";
         FailLoad("template '" + text + "' includes itself (" + chain + *file + ")");
     }
+    const std::optional<std::filesystem::path> resolved = runtime.AssetPath(*file, &problem);
+    if (!resolved)
+        FailLoad("template '" + text + "': " + problem);
     const json* document = runtime.TemplateDocument(*file, problem);
     if (document == nullptr)
         FailLoad("template '" + text + "': " + problem);
 
-    FileContext* outerFile = currentFile;
-    files.push_back({runtime.AssetPath(*file).string(), {}});
+    files.push_back({resolved->string(), {}});
     FileContext& innerFile = files.back();
     currentFile = &innerFile;
-    currentObject.clear();
+    currentObject = kNoPath;
     templateStack.push_back(*file);
     const json& list = ObjectList(*document);
-    GameObject& root = CreateEntry(list[0], parent, "", 0);
+    // The instance's own keys wait until the template's whole tree is made.
+    tasks.push_back({TaskKind::FinishInstance, &node, task.parent, ownPath, task.index, task.depth, task.file,
+                     task.isTop, task.instanceTask, &innerFile, nullptr});
+    const size_t finish = tasks.size() - 1;
+    tasks.push_back({TaskKind::Create, &list[0], task.parent, kNoPath, 0, task.depth, &innerFile, false,
+                     finish, nullptr, nullptr});
+}
+
+void SceneLoader::FinishInstance(const Task& task, std::vector<GameObject*>& tops) {
+    GameObject& root = *task.root;
     // The template's own references use the template's name for its root, whatever the instance calls it.
-    innerFile.tops.push_back({root.Name(), &root});
+    task.innerFile->tops.push_back({root.Name(), &root});
     templateStack.pop_back();
-    currentFile = outerFile;
+    currentFile = task.file;
     currentComponent.clear();
-    currentObject = ownPath;
-    ApplyObjectKeys(node, root, true);
-    return root;
+    currentObject = task.path;
+    ApplyObjectKeys(*task.node, root, true);
+    Placed(task, root, tops);
 }
 
 void SceneLoader::AddComponents(const json& components, GameObject& object) {
@@ -222,18 +282,23 @@ void SceneLoader::ApplyObjectKeys(const json& node, GameObject& object, bool isI
                 FailLoad("\"active\" must be true or false");
             pendingActivity.push_back({&object, value.get<bool>()});
         } else if (key == "position" || key == "scale") {
-            const auto vector = ReadVec3(value);
+            std::string problem;
+            const auto vector = ReadVec3(value, "\"" + key + "\"", problem);
             if (!vector)
-                FailLoad("\"" + key + "\" must be a list of 3 numbers");
+                FailLoad(problem.empty() ? "\"" + key + "\" must be a list of 3 numbers" : problem);
             if (key == "position") {
                 object.GetTransform().SetLocalPosition(*vector);
             } else {
                 object.GetTransform().SetLocalScale(*vector);
             }
         } else if (key == "rotation") {
-            const auto rotation = ReadRotation(value);
-            if (!rotation)
-                FailLoad("\"rotation\" must be Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+            std::string problem;
+            const auto rotation = ReadRotation(value, "\"rotation\"", problem);
+            if (!rotation) {
+                FailLoad(problem.empty()
+                             ? "\"rotation\" must be Euler angles [x, y, z] or a quaternion [x, y, z, w]"
+                             : problem);
+            }
             object.GetTransform().SetLocalRotation(*rotation);
         } else {
             FailLoad("unknown key '" + key + "'");
@@ -245,7 +310,8 @@ void SceneLoader::ReadFields(const PendingComponent& pending) {
     currentFile = pending.file;
     currentObject = pending.objectPath;
     currentComponent = std::string(pending.component->TypeName());
-    const ReferenceScope scope{&pending.file->tops, &runtime.Components(), externals};
+    const ReferenceScope scope{&pending.file->tops, &runtime.Components(), externals,
+                               &runtime.Options().assetsDirectory};
     ReadComponentFields(*pending.component, *pending.node, scope);
 }
 

@@ -3,6 +3,7 @@
 // A bad document fails whole: one error line naming the file, the object path and the problem, and
 // nothing of it stays in the scene.
 
+#include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
@@ -44,6 +45,8 @@ public:
     void SetExternals(const std::vector<Object*>* targets) { externals = targets; }
 
     // The document's top-level objects under `parent` (or as roots), or nullopt after the error line.
+    // The tree is walked with a stack of its own, never by recursion, so a deep hierarchy cannot run the
+    // program out of stack; deeper than kMaxSceneDepth is refused.
     std::optional<std::vector<GameObject*>> Load(const nlohmann::json& document, Transform* parent,
                                                  const RootPose* pose = nullptr);
 
@@ -52,28 +55,55 @@ private:
         std::string sourceName;
         FileTops tops;
     };
+    // One step of an object's path in its file ("Racer" or "#2"), linked to its parent's step: each path is
+    // made from its parent's once, and its text only for an error line.
+    struct PathStep {
+        int32_t parent;  // kNoPath for a top-level object
+        std::string segment;
+    };
+    static constexpr int32_t kNoPath = -1;
     struct PendingComponent {
         Component* component;
         const nlohmann::json* node;
-        std::string objectPath;
+        int32_t objectPath;
         FileContext* file;
     };
     struct PendingActivity {
         GameObject* object;
         bool isActive;
     };
+    // Work of the walk. Creating an entry pushes its children; an instance also pushes the step that
+    // applies its own keys once its template's tree is done.
+    enum class TaskKind : int32_t { Create = 0, FinishInstance = 1 };
+    struct Task {
+        TaskKind kind;
+        const nlohmann::json* node;
+        Transform* parent;
+        int32_t path;            // Create: the parent's path; FinishInstance: the instance's own
+        size_t index;            // among its siblings
+        size_t depth;            // 1 for a top-level object
+        FileContext* file;       // the file the entry is in (for an instance, the including file)
+        bool isTop;              // a top-level object of the document being loaded
+        size_t instanceTask;     // the FinishInstance waiting for this entry's root object, or kNoTask
+        FileContext* innerFile;  // FinishInstance: the template file's context
+        GameObject* root;        // FinishInstance: the template's root, once created
+    };
+    static constexpr size_t kNoTask = static_cast<size_t>(-1);
 
     const nlohmann::json& ObjectList(const nlohmann::json& document) const;
-    GameObject& CreateEntry(const nlohmann::json& node, Transform* parent, const std::string& parentPath,
-                            size_t index);
-    GameObject& CreateObject(const nlohmann::json& node, Transform* parent, const std::string& parentPath,
-                             size_t index);
-    GameObject& CreateInstance(const nlohmann::json& node, Transform* parent, const std::string& parentPath,
-                               size_t index);
+    void RunNextTask(std::vector<GameObject*>& tops);
+    void CreateObject(const Task& task, std::vector<GameObject*>& tops);
+    void BeginInstance(const Task& task);
+    void FinishInstance(const Task& task, std::vector<GameObject*>& tops);
     void AddComponents(const nlohmann::json& components, GameObject& object);
     void ApplyObjectKeys(const nlohmann::json& node, GameObject& object, bool isInstance);
     void ReadFields(const PendingComponent& pending);
     int32_t ReadLayer(const nlohmann::json& value) const;
+    int32_t AddPath(int32_t parent, std::string segment);
+    std::string PathText(int32_t step) const;
+    void CheckDepth(const Task& task);
+    // The root object an entry made: recorded for a waiting instance and for the document's tops.
+    void Placed(const Task& task, GameObject& root, std::vector<GameObject*>& tops);
 
     Runtime& runtime;
     std::deque<FileContext> files;  // stable addresses: pending components point at their file
@@ -83,7 +113,9 @@ private:
     std::vector<GameObject*> created;
     std::vector<PendingComponent> pendingComponents;
     std::vector<PendingActivity> pendingActivity;
-    std::string currentObject;
+    std::vector<PathStep> paths;
+    std::vector<Task> tasks;
+    int32_t currentObject = kNoPath;
     std::string currentComponent;
 };
 

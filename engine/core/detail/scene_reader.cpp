@@ -5,8 +5,11 @@
 #include <charconv>
 #include <set>
 
+#include "engine/core/asset_path.h"
 #include "engine/core/detail/scene_json.h"
+#include "engine/core/detail/scene_loader.h"
 #include "engine/core/hex_color.h"
+#include "engine/core/json_numbers.h"
 #include "engine/core/reflect.h"
 
 namespace engine::detail {
@@ -44,7 +47,7 @@ public:
         if (const json* node = Take(name)) {
             if (!node->is_number())
                 Mismatch(name, "a number", *node);
-            value = node->get<float>();
+            value = ReadFloat(*node, "field '" + Label(name) + "'");
         }
     }
     void Visit(std::string_view name, std::string& value) override {
@@ -73,7 +76,10 @@ public:
     }
     void Visit(std::string_view name, glm::quat& value) override {
         if (const json* node = Take(name)) {
-            const auto rotation = ReadRotation(*node);
+            std::string problem;
+            const auto rotation = ReadRotation(*node, "field '" + Label(name) + "'", problem);
+            if (!rotation && !problem.empty())
+                FailLoad(problem);
             if (!rotation)
                 Mismatch(name, "Euler angles [x, y, z] or a quaternion [x, y, z, w]", *node);
             value = *rotation;
@@ -87,7 +93,20 @@ public:
             }
             if (!node->is_string())
                 Mismatch(name, "a template file path", *node);
-            value.file = node->get<std::string>();
+            const std::string text = node->get<std::string>();
+            // Placed later by code, but refused now: a path out of the assets folder is never a template.
+            if (!text.empty()) {
+                std::string problem;
+                const std::optional<std::string> file = TemplateFilePath(text, problem);
+                AssetPathProblem where = AssetPathProblem::None;
+                if (file && scope.assetsDirectory != nullptr &&
+                    !ResolveAssetPath(*scope.assetsDirectory, *file, &where)) {
+                    problem = "the path " + std::string(DescribeAssetPathProblem(where));
+                }
+                if (!problem.empty())
+                    FailAt(name, "template '" + text + "': " + problem);
+            }
+            value.file = text;
         }
     }
     void Visit(std::string_view name, SceneEvent& value) override { ReadSceneEvent(name, value); }
@@ -145,6 +164,11 @@ public:
         return node->size();
     }
     void EndList() override { contexts.pop_back(); }
+    // A level that loads with a material, mesh or controller missing would play wrong without a word in the
+    // file's own line; refusing it whole names the file, object and field.
+    void RefuseField(std::string_view name, const std::string& problem) override {
+        FailLoad("field '" + Label(name) + "': " + problem);
+    }
 
 private:
     struct Context {
@@ -220,8 +244,18 @@ private:
         for (size_t i = 0; i < count; ++i) {
             if (!(*node)[i].is_number())
                 Mismatch(name, "a list of " + std::to_string(count) + " numbers", *node);
-            components[i] = (*node)[i].get<float>();
         }
+        for (size_t i = 0; i < count; ++i)
+            components[i] = ReadFloat((*node)[i], "field '" + Label(name) + "'[" + std::to_string(i) + "]");
+    }
+
+    // Numbers a float cannot hold would become infinities (and, saved again, null).
+    static float ReadFloat(const json& node, const std::string& where) {
+        std::string problem;
+        const std::optional<float> number = ReadJsonFloat(node, where, &problem);
+        if (!number)
+            FailLoad(problem);
+        return *number;
     }
 
     // The one place scene-bound events are read: each call names a target object, a component type on it

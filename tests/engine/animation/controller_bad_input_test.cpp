@@ -112,6 +112,49 @@ TEST_F(ControllerPathTest, ANulByteInThePathIsRefused) {
                                                      "\" is not a file name; refused"});
 }
 
+// A level whose animator names a controller that cannot be used used to load and stand still, with the
+// controller's line somewhere in the log; now the level is refused whole, and its line says why.
+TEST_F(ControllerPathTest, ASceneFileNamingAControllerThatCannotBeUsedIsRefusedWhole) {
+    WriteFile("animation/broken.json", R"({ "clips": [ { "name": "A", "length": 1e39 } ], "states": [] })");
+    const struct {
+        const char* controller;
+        std::string line;
+    } cases[] = {
+        {"animation/missing.json",
+         "level.json: object 'Racer': component 'Animator': field 'controller': controller "
+         "\"animation/missing.json\" cannot be loaded (" +
+             FileOf("animation/missing.json") +
+             ": cannot open the animation controller (No such file or directory))"},
+        {"animation/broken.json",
+         "level.json: object 'Racer': component 'Animator': field 'controller': controller "
+         "\"animation/broken.json\" cannot be loaded (" +
+             FileOf("animation/broken.json") +
+             ": clip 0 (\"A\"): \"length\" is 1e+39, outside the range of a float)"},
+        {"link.json",
+         "level.json: object 'Racer': component 'Animator': field 'controller': controller \"link.json\" "
+         "leaves the assets folder"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.controller);
+        const std::string text = R"({"objects": [{"name": "Racer", "components": [{"type": "Animator",
+            "controller": ")" + std::string(testCase.controller) +
+                                 "\"}]}]}";
+        // Twice: the animation system keeps the failure, and the second level is refused with it too.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            LogCapture log;
+            EXPECT_FALSE(harness.LoadSceneText(text, "level.json"));
+            EXPECT_EQ(log.Errors(), std::vector<std::string>{testCase.line});
+            harness.Advance();
+            EXPECT_EQ(harness.GetScene().LiveObjectCount(), 0u);
+        }
+    }
+    LogCapture log;
+    EXPECT_TRUE(harness.LoadSceneText(R"({"objects": [{"name": "Racer", "components": [{"type": "Animator",
+        "controller": "animation/inside.json"}]}]})"));
+    EXPECT_TRUE(harness.Find<Animator>("Racer")->HasController());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 struct BadNumber {
     const char* label;
     const char* text;

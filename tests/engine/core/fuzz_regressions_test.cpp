@@ -32,10 +32,6 @@ std::vector<fs::path> RegressionInputs(const char* target) {
 }
 
 TEST(FuzzRegressions, SettingsFilesTheStoreCannotUseAreMovedAside) {
-    GTEST_SKIP()
-        << "SettingsStore::Load catches nlohmann's parse_error only, so a number no double holds "
-           "(1e400, an out_of_range) escapes its constructor and ends the game. The fix, parsing with "
-           "engine::ParseJson, belongs in settings_store.cpp, which another change owns.";
     const std::vector<fs::path> inputs = RegressionInputs("settings_store");
     ASSERT_FALSE(inputs.empty());
     for (const fs::path& input : inputs) {
@@ -44,30 +40,28 @@ TEST(FuzzRegressions, SettingsFilesTheStoreCannotUseAreMovedAside) {
         fs::copy_file(input, data.Root() / "settings.json");
         LogCapture log;
         SettingsStore store(data.Root() / "settings.json");
-        EXPECT_EQ(log.Errors().size(), 1u);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find(" is corrupt ("), std::string::npos) << log.Errors()[0];
         EXPECT_FALSE(store.HasKey("coins"));
+        EXPECT_FALSE(fs::exists(data.Root() / "settings.json")) << "moved aside";
     }
 }
 
-// What the scene fuzz target promises: a file that loads is saved in a form that loads back.
-TEST(FuzzRegressions, ASceneWithAFloatPastTheRangeSavesInAFormThatLoadsBack) {
-    GTEST_SKIP()
-        << "The scene-file reader takes 1e39 as a float, which becomes infinity; the writer then saves "
-           "null and the saved scene no longer loads (\"position\" must be a list of 3 numbers). The "
-           "reader's float range checks (engine::ReadJsonFloat) come with the scene-file change that "
-           "owns the rest of scene_file.cpp. float_past_range_field.json shows the same through a "
-           "component field (RigidBody.mass), which needs the physics components to load.";
+// What the scene fuzz target promises: a file that loads is saved in a form that loads back. These loaded
+// 1e39 as infinity, saved it as null, and the saved scene no longer loaded; now they are refused at load.
+// (float_past_range_field.json shows the same through RigidBody.mass, which needs the physics components;
+// the table in bad_input_test.cpp has such a component row.)
+TEST(FuzzRegressions, ASceneWithAFloatPastTheRangeIsRefusedAtLoad) {
     const fs::path input = RegressionFolder("scene_file") / "float_past_range_position.json";
     Harness harness;
-    if (!harness.LoadScene(input)) {
-        EXPECT_EQ(harness.GetScene().LiveObjectCount(), 0u);
-        return;
-    }
-    const std::string saved = SceneFile::Save(harness.GetScene().Roots()).dump();
-    Harness again;
-    const std::optional<nlohmann::json> document = ParseJson(saved);
-    ASSERT_TRUE(document);
-    EXPECT_TRUE(SceneFile::LoadDocument(again.GetRuntime(), *document, "saved scene")) << saved;
+    LogCapture log;
+
+    EXPECT_FALSE(harness.LoadScene(input));
+
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{input.string() + ": object 'A': \"position\"[0] is 1e+39, outside the "
+                                                        "range of a float"});
+    EXPECT_EQ(harness.GetScene().LiveObjectCount(), 0u);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/core/bounded_file.h"
+#include "engine/core/json_document.h"
+#include "engine/core/scene_file.h"
 
 namespace engine::testing {
 
@@ -80,8 +82,13 @@ inline std::vector<HostileFile> UnparsableFiles() {
          reason("malformed JSON at byte 11: number overflow parsing '1e400'")},
         {"negative_number_past_double", text(R"([-1e999])"),
          reason("malformed JSON at byte 7: number overflow parsing '-1e999'")},
+        // Scene files allow far deeper nesting than other files (their hierarchies may be deep).
         {"deep_nesting", text(std::string(100000, '[') + std::string(100000, ']')),
-         reason("malformed JSON at byte 257: nested deeper than 256 levels")},
+         [](std::string_view noun, size_t) {
+             const size_t depth = noun == FileKindName(FileKind::Scene) ? kMaxSceneJsonDepth : kMaxJsonDepth;
+             return "malformed JSON at byte " + std::to_string(depth + 1) + ": nested deeper than " +
+                    std::to_string(depth) + " levels";
+         }},
         {"invalid_utf8", text("{\"x\": \"\xff\"}"),
          reason("malformed JSON at byte 8: syntax error while parsing value - invalid string: ill-formed "
                 "UTF-8 byte; last read: '\"<FF>'")},

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -318,7 +320,97 @@ INSTANTIATE_TEST_SUITE_P(
                 "levels/bad.json: object 'Root': layer 'Lava' is not defined in the project settings"},
         BadFile{"no objects list", R"({"things": []})",
                 "levels/bad.json: unknown key 'things' at the top level"},
-        BadFile{"malformed JSON", R"({"objects": [)", "levels/bad.json: malformed JSON at byte 14"}));
+        BadFile{
+            "malformed JSON", R"({"objects": [)",
+            "levels/bad.json: malformed JSON at byte 14: syntax error while parsing value - unexpected end "
+            "of input; expected '[', '{', or a literal"},
+        // A double holds these but a float does not: they used to load as infinities and be saved as null.
+        BadFile{
+            "float past range", Wrap(R"({"type": "Everything", "speed": 1e39})"),
+            "levels/bad.json: object 'Root/Body': component 'Everything': field 'speed' is 1e+39, outside "
+            "the range of a float"},
+        BadFile{"vector component past range", Wrap(R"({"type": "Everything", "offset": [0, -1e39, 0]})"),
+                "levels/bad.json: object 'Root/Body': component 'Everything': field 'offset'[1] is -1e+39, "
+                "outside the range of a float"},
+        BadFile{"colour component past range", Wrap(R"({"type": "Everything", "colour": [1, 1, 4e38, 1]})"),
+                "levels/bad.json: object 'Root/Body': component 'Everything': field 'colour'[2] is 4e+38, "
+                "outside the range of a float"},
+        BadFile{
+            "Euler angle past range", Wrap(R"({"type": "Everything", "turn": [1e39, 0, 0]})"),
+            "levels/bad.json: object 'Root/Body': component 'Everything': field 'turn'[0] is 1e+39, outside "
+            "the range of a float"},
+        BadFile{
+            "quaternion of length 0", Wrap(R"({"type": "Everything", "turn": [0, 0, 0, 0]})"),
+            "levels/bad.json: object 'Root/Body': component 'Everything': field 'turn' is a quaternion of "
+            "length 0, which is no rotation"},
+        BadFile{"float in a list past range", Wrap(R"({"type": "Everything", "weights": [0.5, 1e39]})"),
+                "levels/bad.json: object 'Root/Body': component 'Everything': field 'weights[1]' is 1e+39, "
+                "outside the range of a float"},
+        BadFile{"float in a record past range", Wrap(R"({"type": "Everything", "tuning": {"max": -1e39}})"),
+                "levels/bad.json: object 'Root/Body': component 'Everything': field 'tuning.max' is -1e+39, "
+                "outside the range of a float"},
+        BadFile{"event argument past range",
+                Wrap(R"({"type": "Everything", "onPoke": [{"target": "Other", "component": "Target",
+                       "operation": "SetValue", "argument": 1e39}]})"),
+                "levels/bad.json: object 'Root/Body': component 'Everything': field 'onPoke[0]': operation "
+                "'SetValue' of Target: the argument is 1e+39, outside the range of a float"},
+        BadFile{"position past range", R"({"objects": [{"name": "Root", "position": [1e39, 0, 0]}]})",
+                "levels/bad.json: object 'Root': \"position\"[0] is 1e+39, outside the range of a float"},
+        BadFile{"scale past range", R"({"objects": [{"name": "Root", "scale": [1, 1, 3.5e38]}]})",
+                "levels/bad.json: object 'Root': \"scale\"[2] is 3.5e+38, outside the range of a float"},
+        BadFile{"rotation of length 0", R"({"objects": [{"name": "Root", "rotation": [0, 0, 0, 0]}]})",
+                "levels/bad.json: object 'Root': \"rotation\" is a quaternion of length 0, which is no "
+                "rotation"},
+        BadFile{"number past a double", R"({"objects": [{"name": "Root", "position": [1e400, 0, 0]}]})",
+                "levels/bad.json: malformed JSON at byte 48: number overflow parsing '1e400'"}));
+
+TEST_F(SceneFileTest, TheLargestFloatsAndQuaternionsOfLargeComponentsLoad) {
+    ASSERT_TRUE(harness.LoadSceneText(R"({"objects": [{"name": "Root", "position": [3.4028234e38, 0, -1e-45],
+        "rotation": [3e38, 0, 0, 3e38],
+        "components": [{"type": "Everything", "speed": -3.4028234663852886e38, "turn": [0, 0, 2e38, 0]}]}]})"));
+    const GameObject* root = harness.GetScene().Find("Root");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->GetTransform().LocalPosition().x, FLT_MAX);
+    EXPECT_NEAR(root->GetTransform().LocalRotation().x, std::sqrt(0.5f), 1e-6f);
+    EXPECT_EQ(Root()->speed, -FLT_MAX);
+    EXPECT_EQ(Root()->turn.z, 1.0f);
+}
+
+TEST_F(SceneFileTest, LiveValuesJsonCannotHoldAreSavedAsTheNearestFiniteOnesAndLoadBack) {
+    ASSERT_TRUE(harness.LoadSceneText(kScene));
+    Everything* e = Root();
+    e->speed = NAN;
+    e->offset = {INFINITY, 1.0f, -INFINITY};
+    e->turn = glm::quat(0, 0, 0, 0);
+    e->stages[1].max = NAN;
+    e->GetTransform().SetLocalPosition({0, NAN, 0});
+    e->GetTransform().SetLocalRotation(glm::quat(NAN, 0, 0, 1));
+    LogCapture log;
+
+    const nlohmann::json saved = SceneFile::Save(harness.GetScene().Roots());
+
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{
+                  "Saving the scene: 7 values were not finite and written as the nearest finite "
+                  "value (NaN as 0, a broken rotation as none); the first: object 'Root': "
+                  "\"position\" (nan)"});
+    const nlohmann::json& root = saved["objects"][0];
+    EXPECT_EQ(root["position"], nlohmann::json::parse("[0, 0, 0]"));
+    EXPECT_EQ(root["rotation"], nlohmann::json::parse("[0, 0, 0, 1]"));
+    const nlohmann::json& fields = root["components"][0];
+    EXPECT_EQ(fields["speed"], 0.0);
+    EXPECT_EQ(fields["offset"], nlohmann::json::array({FLT_MAX, 1.0, -FLT_MAX}));
+    EXPECT_EQ(fields["turn"], nlohmann::json::parse("[0, 0, 0, 1]"));
+    EXPECT_EQ(fields["stages"][1]["max"], 0.0);
+    // Parsed from its text, as a saved file would be.
+    Harness again;
+    again.Components().Register<Everything>();
+    again.Components().Register<Target>();
+    again.GetRuntime().Project().SetLayerName(9, "Platform");
+    again.GetRuntime().Project().AddTag("Player");
+    EXPECT_TRUE(again.LoadSceneText(saved.dump())) << saved.dump();
+    EXPECT_EQ(again.Find<Everything>("Root")->offset, glm::vec3(FLT_MAX, 1.0f, -FLT_MAX));
+}
 
 TEST_F(SceneFileTest, MalformedFileOnDiskNamesTheFileAndThePosition) {
     const auto file = harness.DataDirectory() / "broken.json";

@@ -42,6 +42,13 @@ public:
     }
 };
 
+class Spawner : public Component {
+    ENGINE_COMPONENT("Spawner")
+public:
+    TemplateRef prefab;
+    void Reflect(FieldVisitor& visitor) override { visitor.Field("prefab", prefab); }
+};
+
 std::filesystem::path MakeAssetsFolder() {
     std::random_device device;
     const auto path = std::filesystem::temp_directory_path() /
@@ -59,6 +66,7 @@ protected:
     SceneTemplateTest() {
         harness.Components().Register<Door>();
         harness.Components().Register<Switch>();
+        harness.Components().Register<Spawner>();
         harness.GetRuntime().Project().SetLayerName(9, "Platform");
         harness.GetRuntime().Project().AddTag("Finish");
         harness.GetRuntime().Project().AddTag("Player");
@@ -190,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadTemplate{"missing file",
                     R"({"template": "levels/missing.json", "name": "L"})",
                     {},
-                    "scenes/main.json: object 'L': template 'levels/missing.json': cannot open the scene file (No such file or directory)"},
+                    "scenes/main.json: object 'L': template 'levels/missing.json': cannot open the scene "
+                    "file (No such file or directory)"},
         BadTemplate{
             "up out of the folder",
             R"({"template": "../outside.json", "name": "L"})",
@@ -280,6 +289,44 @@ TEST_F(SceneTemplateTest, InstantiateRefusesTheSameFilesWithOneLine) {
         harness.Advance();
         EXPECT_EQ(harness.GetScene().LiveObjectCount(), 0u);
     }
+}
+
+// A symlink inside the assets folder may lead anywhere; the path is followed before anything is read.
+TEST_F(SceneTemplateTest, SymlinksThatLeaveTheAssetsFolderAreRefusedWhereverATemplateIsNamed) {
+    std::ofstream(root / "outside.json") << R"({"objects": [{"name": "Secret"}]})";
+    std::filesystem::create_symlink(root / "outside.json", assets / "levels" / "escape.json");
+    std::filesystem::create_directory_symlink(root, assets / "elsewhere");
+    std::filesystem::create_symlink("level1.json", assets / "levels" / "alias.json");
+    for (const std::string file : {"levels/escape.json", "elsewhere/outside.json"}) {
+        SCOPED_TRACE(file);
+        const std::string leaves = "template '" + file + "': the path leaves the assets folder";
+        const std::pair<std::string, std::string> cases[] = {
+            {R"({"objects": [{"template": ")" + file + R"(", "name": "L"}]})",
+             "scenes/main.json: object 'L': " + leaves},
+            {R"({"objects": [{"name": "S", "components": [{"type": "Spawner", "prefab": ")" + file +
+                 "\"}]}]}",
+             "scenes/main.json: object 'S': component 'Spawner': field 'prefab': " + leaves},
+        };
+        for (const auto& [scene, line] : cases) {
+            LogCapture log;
+            EXPECT_FALSE(harness.LoadSceneText(scene, "scenes/main.json"));
+            EXPECT_EQ(log.Errors(), std::vector<std::string>{line});
+            harness.Advance();
+            EXPECT_EQ(harness.GetScene().LiveObjectCount(), 0u);
+        }
+        LogCapture log;
+        EXPECT_EQ(harness.GetRuntime().Instantiate(TemplateRef{file}), nullptr);
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{"Cannot place template '" + file +
+                                                         "': the path leaves the assets folder"});
+        EXPECT_EQ(harness.GetScene().Find("Secret"), nullptr);
+    }
+    // A link that stays inside is a path like any other, and a template field may name a file not yet
+    // written.
+    LogCapture log;
+    EXPECT_TRUE(harness.LoadSceneText(R"({"objects": [{"template": "levels/alias.json", "name": "L"},
+        {"name": "S", "components": [{"type": "Spawner", "prefab": "levels/later.json"}]}]})"));
+    EXPECT_NE(harness.GetScene().Find("L/Hinge"), nullptr);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cfloat>
@@ -195,10 +196,16 @@ TEST_F(SettingsStoreTest, CorruptFileIsMovedAsideAndTheStoreStartsEmpty) {
         const char* problemStart;
     };
     const Case cases[] = {
-        {"malformed", R"({"a": 1,)", "parse error at byte 9: "},
-        {"empty", "", "parse error at byte 1: "},
-        {"trailing bytes", R"({"a": 1} x)", "parse error at byte 10: "},
-        {"invalid utf-8", "{\"a\": \"\xff\"}", "parse error at byte "},
+        {"malformed", R"({"a": 1,)", "malformed JSON at byte 9: "},
+        {"empty", "", "malformed JSON at byte 1: "},
+        {"trailing bytes", R"({"a": 1} x)", "malformed JSON at byte 10: "},
+        {"invalid utf-8", "{\"a\": \"\xff\"}", "malformed JSON at byte "},
+        {"invalid utf-8 key", "{\"\xff\": 1}", "malformed JSON at byte 3: "},
+        // nlohmann raises out_of_range for these, not parse_error; it used to end the game on every start.
+        {"number past a double", R"({"a": 1e400})",
+         "malformed JSON at byte 11: number overflow parsing '1e400')"},
+        {"nested too deep", std::string(300, '[') + std::string(300, ']'),
+         "malformed JSON at byte 257: nested deeper than 256 levels)"},
         {"array at the top", "[1, 2]", "the top level is array, not an object)"},
         {"number at the top", "42", "the top level is number, not an object)"},
         {"boolean value", R"({"a": true})", "'a' holds boolean, which settings never store)"},
@@ -328,7 +335,7 @@ TEST_P(CorruptFileThatCannotBeMovedAside, StaysInPlaceAndIsNeverOverwrittenByALa
     ASSERT_EQ(log.Errors().size(), 1u);
     const std::string line = log.Errors()[0];
     EXPECT_TRUE(
-        StartsWith(line, "Settings file " + corrupt.string() + " is corrupt (parse error at byte 12: "))
+        StartsWith(line, "Settings file " + corrupt.string() + " is corrupt (malformed JSON at byte 12: "))
         << line;
     EXPECT_NE(line.find(aside.middleStart), std::string::npos) << line;
     EXPECT_TRUE(EndsWith(
@@ -418,6 +425,68 @@ TEST_F(SettingsStoreTest, ValuesJsonCannotHoldAreRefused) {
     SettingsStore reopened(file);
     EXPECT_EQ(reopened.GetFloat("volume"), 0.5f);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SettingsStoreTest, AKeyThatIsNotUtf8IsRefusedAndLaterSavesStillWork) {
+    SettingsStore store(file);
+    store.SetInt("laps", 3);
+    const std::optional<std::string> before = ReadWholeFile(file);
+    const std::string badKey = "lap\xff";
+    LogCapture log;
+
+    // Each used to make the JSON writer throw from inside the save and end the game.
+    store.SetInt(badKey, 1);
+    store.SetFloat(badKey, 0.5f);
+    store.SetFloat(badKey, NAN);
+    store.SetString(badKey, "fine");
+    store.SetString(badKey, "\xfe");
+
+    const std::string line = "Setting \"lap\xef\xbf\xbd\" not changed: the key is not valid UTF-8, which " +
+                             file.string() + " cannot hold";
+    EXPECT_EQ(log.Errors(), std::vector<std::string>(5, line));
+    EXPECT_FALSE(store.HasKey(badKey));
+    EXPECT_EQ(ReadWholeFile(file), before);
+    store.SetInt("best", 7);
+    SettingsStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("laps"), 3);
+    EXPECT_EQ(reopened.GetInt("best"), 7);
+    EXPECT_EQ(log.Errors().size(), 5u);
+}
+
+TEST_F(SettingsStoreTest, TemporaryFilesOfAKilledSaveAreRemovedAtTheNextStart) {
+    {
+        SettingsStore store(file);
+        store.SetInt("laps", 3);
+    }
+    // What a save killed between creating its temporary file and renaming it leaves: a dead process's
+    // and one of an earlier process that had our pid. A live process's may be a save in progress, and
+    // names that only look alike are someone else's.
+    pid_t dead = fork();
+    ASSERT_GE(dead, 0);
+    if (dead == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(dead, nullptr, 0), dead);
+    const std::string prefix = ".settings.json.tmp-";
+    WriteRaw(folder / (prefix + std::to_string(dead) + "-0"), "{\"laps\": ");
+    WriteRaw(folder / (prefix + std::to_string(getpid()) + "-12"), "{");
+    const std::string live = prefix + std::to_string(getppid()) + "-0";
+    WriteRaw(folder / live, "{\"la");
+    const std::string others[] = {prefix + "notes", prefix + std::to_string(dead), ".other.json.tmp-1-0"};
+    for (const std::string& name : others)
+        WriteRaw(folder / name, "keep");
+    fs::create_directory(folder / (prefix + std::to_string(dead) + "-1"));
+    LogCapture log;
+
+    SettingsStore store(file);
+
+    EXPECT_EQ(store.GetInt("laps"), 3);
+    std::set<std::string> expected{"settings.json", live, prefix + std::to_string(dead) + "-1"};
+    expected.insert(std::begin(others), std::end(others));
+    EXPECT_EQ(NamesIn(folder), expected);
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines().at(0).text,
+              "Settings file " + file.string() + ": removed 2 temporary files left by an interrupted save");
+    EXPECT_EQ(log.Lines().at(0).level, LogLevel::Info);
 }
 
 TEST_F(SettingsStoreTest, UnreadableFileIsNeitherMovedNorOverwritten) {

@@ -2,6 +2,7 @@
 // unwritable folders, and the in-memory recorder.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <ctime>
@@ -12,10 +13,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/testing/harness.h"
+#include "engine/core/atomic_file.h"
 #include "engine/core/log.h"
 #include "engine/platform/file_analytics_sdk.h"
 #include "engine/platform/platform_services.h"
+#include "engine/testing/harness.h"
+#include "tests/engine/core/file_size_limit.h"
 
 namespace engine {
 namespace {
@@ -145,6 +148,63 @@ TEST_F(FileAnalyticsTest, TheDefaultClockIsTheWallClockInSecondsSinceTheEpoch) {
     // The C library's own count of whole seconds, which shares no code with ours.
     EXPECT_GE(time, static_cast<double>(before) - 1.0);
     EXPECT_LE(time, static_cast<double>(after) + 1.0);
+}
+
+TEST_F(FileAnalyticsTest, APropertyNameThatIsNotUtf8IsLeftOutWithOneLine) {
+    LogCapture log;
+    FileAnalyticsSdk analytics(harness.DataDirectory(), clock);
+
+    // Its name used to make the JSON writer throw from inside the event and end the game.
+    analytics.LevelFinished(true, 1.0f, "2", {{"lap\xff", 3}, {"mode", "time \xfe trial"}});
+
+    const std::vector<std::string> lines = ReadLines(file);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "{\"event\": \"level_finished\", \"level\": \"2\", \"score\": 1.0, \"completed\": true, "
+              "\"time\": 1700000000.5, \"mode\": \"time \xef\xbf\xbd trial\"}");
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{"Analytics: the property \"lap\xef\xbf\xbd\" of "
+                                                     "level_finished is not valid UTF-8 and is left out"});
+}
+
+// A write cut short by a full disk or the file-size limit used to leave half a line, onto which the next
+// event was appended: both lost. The file-size limit stands in for a full disk here (it holds for root too).
+TEST_F(FileAnalyticsTest, AWriteCutShortIsRolledBackSoTheFileHoldsOnlyWholeLines) {
+    LogCapture log;
+    FileAnalyticsSdk analytics(harness.DataDirectory(), clock);
+    analytics.LevelStarted("1");
+    analytics.LevelFinished(true, 2.5f, "1");
+    const std::optional<std::string> before = ReadWholeFile(file);
+    ASSERT_TRUE(before);
+
+    {
+        // Room for a few bytes of the next line, not for all of it.
+        FileSizeLimit nearlyFull(before->size() + 10);
+        analytics.LevelStarted("2", {{"mode", "replay"}});
+        analytics.LevelStarted("3");
+    }
+
+    EXPECT_EQ(ReadWholeFile(file), before);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{
+                                "Analytics: cannot write " + file.string() +
+                                ": only 10 of 81 bytes could be written (the disk is full or the file is at "
+                                "its size limit)"});
+    analytics.LevelStarted("4");
+    const std::vector<nlohmann::json> events = ReadEvents(file);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[2]["level"], "4");
+}
+
+TEST_F(FileAnalyticsTest, ANamedPipeInTheFilesPlaceIsReportedWithoutWaitingForAReader) {
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    LogCapture log;
+    FileAnalyticsSdk analytics(harness.DataDirectory(), clock);
+
+    analytics.LevelStarted("1");
+
+    // Without a reader the open fails at once (ENXIO); it must never block.
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0].rfind("Analytics: cannot write " + file.string() + ": ", 0), 0u)
+        << log.Errors()[0];
 }
 
 enum class Blocker : int32_t { FolderIsAFile = 0, FileIsAFolder = 1 };

@@ -8,6 +8,7 @@
 #include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"
+#include "engine/render/asset_reference.h"
 #include "engine/render/material_library.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
@@ -136,23 +137,59 @@ TEST_F(RenderScene, FilesNameBuiltInMeshesAndMaterialAssets) {
     EXPECT_EQ(saved["objects"][0]["components"][0]["mesh"], "Plane");
 }
 
-TEST_F(RenderScene, UnknownMaterialsAndMeshesGiveOneErrorLineEachAndEmptySlots) {
+// A level that loaded with a mesh or material missing would play with invisible pieces; such a file is
+// refused whole, with the file, object and field in its one line.
+TEST_F(RenderScene, AFileNamingAnUnknownMeshOrMaterialIsRefusedWhole) {
+    const std::string materials = (std::filesystem::path(STONESPRINT_ASSETS_DIR) / "materials").string();
+    const struct {
+        const char* components;
+        std::string line;
+    } cases[] = {
+        {R"({"type": "MeshFilter", "mesh": "Teapot"})",
+         "level.json: object 'Rack/Thing': component 'MeshFilter': field 'mesh': mesh 'Teapot' is not a "
+         "built-in mesh (Cube, Sphere, Capsule, Cylinder, Cone, Plane, Quad)"},
+        {R"({"type": "MeshRenderer", "materials": ["stone", "no_such_material"]})",
+         "level.json: object 'Rack/Thing': component 'MeshRenderer': field 'materials[1]': material "
+         "'no_such_material' cannot be loaded (Resource 'no_such_material' not found in " +
+             materials + ")"},
+        {R"({"type": "MeshRenderer", "materials": ["../scenes/main"]})",
+         "level.json: object 'Rack/Thing': component 'MeshRenderer': field 'materials[0]': material "
+         "'../scenes/main' cannot be loaded (Resource name '../scenes/main' leaves the resources folder; "
+         "refused)"},
+        {R"({"type": "MeshRenderer", "materials": ["$material:999999"]})",
+         "level.json: object 'Rack/Thing': component 'MeshRenderer': field 'materials[0]': material "
+         "reference '$material:999999' names no live material"},
+        {R"({"type": "SkinnedMeshRenderer", "mesh": "$mesh:999999"})",
+         "level.json: object 'Rack/Thing': component 'SkinnedMeshRenderer': field 'mesh': mesh reference "
+         "'$mesh:999999' names no live mesh"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.components);
+        harness.GetScene().CreateObject("AlreadyHere");
+        LogCapture log;
+
+        EXPECT_FALSE(harness.LoadSceneText(R"({"objects": [{"name": "Rack", "children": [{"name": "Thing",
+            "components": [)" + std::string(testCase.components) +
+                                               "]}]}]}",
+                                           "level.json"));
+
+        EXPECT_EQ(log.Errors(), std::vector<std::string>{testCase.line});
+        harness.Advance();
+        EXPECT_EQ(harness.GetScene().LiveObjectCount(), 1u);
+        harness.GetScene().DestroyAll();
+        harness.Advance();
+    }
+}
+
+TEST_F(RenderScene, NamesResolvedInCodeGiveOneErrorLineAndNothing) {
     LogCapture log;
-    ASSERT_TRUE(harness.LoadSceneText(R"({"objects": [
-        {"name": "Thing", "components": [
-            {"type": "MeshFilter", "mesh": "Teapot"},
-            {"type": "MeshRenderer", "materials": ["stone", "no_such_material", "$material:999999"]}]}]})"));
-    const auto errors = log.Errors();
-    ASSERT_EQ(errors.size(), 3u);
-    EXPECT_EQ(errors[0],
-              "Mesh 'Teapot' is not a built-in mesh (Cube, Sphere, Capsule, Cylinder, Cone, Plane, Quad)");
-    EXPECT_NE(errors[1].find("no_such_material"), std::string::npos);
-    EXPECT_EQ(errors[2], "Material reference '$material:999999' names no live material");
-    auto* thing = harness.Find<MeshRenderer>("Thing");
-    ASSERT_EQ(thing->MaterialCount(), 3u);
-    EXPECT_TRUE(thing->SharedMaterials()[0]);
-    EXPECT_FALSE(thing->SharedMaterials()[1]);
-    EXPECT_FALSE(thing->ShownMesh());
+    EXPECT_EQ(AssetReference::ToMesh("Teapot"), nullptr);
+    EXPECT_EQ(AssetReference::ToMaterial("$material:999999"), nullptr);
+    EXPECT_NE(AssetReference::ToMesh("Cube"), nullptr);
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{
+                  "Mesh 'Teapot' is not a built-in mesh (Cube, Sphere, Capsule, Cylinder, Cone, Plane, Quad)",
+                  "Material reference '$material:999999' names no live material"}));
 }
 
 TEST_F(RenderScene, AClonePointsAtTheSameMeshAndMaterialsAndMakesItsOwnInstances) {

@@ -48,7 +48,7 @@ class MainSceneWorld {
 public:
     MainSceneWorld() = default;
 
-    bool Load() { return harness.LoadScene(harness.GetRuntime().AssetPath("scenes/main.json")); }
+    bool Load() { return harness.LoadScene(harness.GetRuntime().AssetPath("scenes/main.json").value()); }
     // Loads and runs the first level change to its end.
     bool LoadAndSettle() {
         if (!Load())
