@@ -126,6 +126,9 @@ std::optional<RunSummary> RunHeadless(const HeadlessRun& run,
     options.dataDirectory = run.dataDirectory;
     options.seed = run.seed;
     engine::Runtime runtime(options);
+    // A game without its layers and tags would misroute every ray; the error line is already written.
+    if (runtime.Project().HasLoadFailed())
+        return std::nullopt;
     RegisterAllComponents(runtime.Components());
     InstallSystems(runtime, {.writesAnalyticsFile = false});
     std::unique_ptr<engine::AnalyticsSdk> file;

@@ -2,6 +2,7 @@
 // race and a summary on standard output; the game's own log goes to standard error.
 
 #include <iostream>
+#include <string>
 #include <variant>
 
 #include "app/command_line.h"
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     if (!line.isHeadless)
         engine::Log::Info("The windowed game is not built yet, so Stone Sprint plays its races headless.");
     engine::DataDirectory::Set(engine::DataDirectory::Resolve(line.dataDirectory));
+    if (std::string problem; !engine::DataDirectory::EnsureWritable(engine::DataDirectory::Get(), problem)) {
+        std::cerr << "stonesprint: the data folder " << problem << "\n";
+        return 2;
+    }
     app::HeadlessRun& run = line.run;
     run.dataDirectory = engine::DataDirectory::Get();
     run.scene = run.assetsDirectory / line.scene;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace engine {
 
@@ -13,6 +14,11 @@ public:
     // $HOME/.local/share/stonesprint; ./stonesprint-data. Empty values count as unset, and a relative
     // $XDG_DATA_HOME is ignored, as the XDG base directory rules ask. Nothing is created here.
     static std::filesystem::path Resolve(const std::optional<std::filesystem::path>& commandLineFlag);
+
+    // Creates the folder if needed and proves it takes a file (written and removed again). False with a
+    // one-line reason in `problem` when it is a file, cannot be made or cannot be written: the game says so
+    // at start instead of losing the first save.
+    static bool EnsureWritable(const std::filesystem::path& directory, std::string& problem);
 
     static void Set(std::filesystem::path directory);
     // The directory given to Set, or Resolve(nullopt) as of the first call when Set never ran.

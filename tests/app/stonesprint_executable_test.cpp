@@ -159,3 +159,34 @@ TEST(StonesprintExecutable, TwentyRacesWithTheSameSeedTwiceGiveTheSameLinesButTh
 }
 
 }  // namespace
+
+namespace {
+
+// Start-up refusals about the machine rather than the options: a data folder that can't hold a save, and
+// an assets folder whose project settings (layers and tags) are broken.
+TEST(StonesprintExecutable, ADataFolderThatCannotBeWrittenIsReportedAtStart) {
+    app_test::TempFolder folder;
+    const auto file = folder.Path() / "a-file";
+    std::ofstream(file) << "not a folder";
+    const Outcome outcome = Stonesprint({"--headless", "--data-dir", file.string()}, folder.Path());
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err,
+              std::vector<std::string>{"stonesprint: the data folder " + file.string() + " is not a folder"});
+    EXPECT_TRUE(outcome.out.empty());
+}
+
+TEST(StonesprintExecutable, ABrokenProjectFileStopsTheGameWithStatusOne) {
+    app_test::TempFolder folder;
+    const auto assets = folder.Path() / "assets";
+    std::filesystem::copy(STONESPRINT_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    std::ofstream(assets / "project.json", std::ios::trunc) << "{ \"layers\": [ 1e400 ] }";
+    const Outcome outcome = Stonesprint(
+        {"--headless", "--assets", assets.string(), "--data-dir", (folder.Path() / "data").string()},
+        folder.Path());
+    EXPECT_EQ(outcome.status, 1);
+    ASSERT_EQ(outcome.err.size(), 1u);
+    EXPECT_NE(outcome.err[0].find("project.json"), std::string::npos) << outcome.err[0];
+    EXPECT_TRUE(outcome.out.empty());
+}
+
+}  // namespace
