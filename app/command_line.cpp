@@ -28,6 +28,21 @@ std::optional<T> WholeNumber(const std::string& text, T least, T most) {
     return value;
 }
 
+constexpr double kLongestReaction = 5.0;
+
+// The whole text as a plain decimal number of seconds within [0, most]: digits with at most one point,
+// no sign, exponent or other characters.
+std::optional<double> Seconds(const std::string& text, double most) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos)
+        return std::nullopt;
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (error != std::errc() || stop != end || !(value >= 0.0 && value <= most))
+        return std::nullopt;
+    return value;
+}
+
 template <class T>
 std::string RangeText(T least, T most) {
     return "a whole number from " + std::to_string(least) + " to " + std::to_string(most);
@@ -59,12 +74,14 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
     std::string level;
     std::string races = "1";
     std::string seed = "1";
+    std::string reaction = "0.25";
     std::string dataDirectory;
     std::string assets = line.run.assetsDirectory.string();
     std::string scene = line.scene.string();
     cli.add_flag("--headless", line.isHeadless, "Run without a window (the only way the game runs today)");
     cli.add_option("--bot", bot,
-                   "Who plays: reckless (holds the joystick forward all race, taps out of stone) "
+                   "Who plays: reckless (holds the joystick forward all race, taps out of stone), "
+                   "careful (runs only while the watcher shows its back) "
                    "or idle (never touches the joystick); default reckless")
         ->type_name("NAME");
     cli.add_option("--level", level,
@@ -79,6 +96,9 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
                    "Seed of the random generator, " + RangeText<uint64_t>(0, UINT64_MAX) +
                        "; a seed replays a run exactly; default 1")
         ->type_name("S");
+    cli.add_option("--reaction", reaction,
+                   "How late the careful bot sees the watcher turn, in seconds from 0 to 5; default 0.25")
+        ->type_name("SECONDS");
     cli.add_option("--data-dir", dataDirectory,
                    "Folder for settings, saves and analytics.jsonl; default $STONESPRINT_DATA_DIR, "
                    "else $XDG_DATA_HOME/stonesprint, else ~/.local/share/stonesprint")
@@ -106,7 +126,7 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
     if (auto kind = BotFromName(bot))
         line.run.bot = *kind;
     else
-        return refuse.Say("--bot", "reckless or idle", bot);
+        return refuse.Say("--bot", "reckless, careful or idle", bot);
     if (cli.count("--level") > 0) {
         line.run.startLevel = WholeNumber<int32_t>(level, 0, INT32_MAX);
         if (!line.run.startLevel)
@@ -120,6 +140,10 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
         line.run.seed = *value;
     else
         return refuse.Say("--seed", RangeText<uint64_t>(0, UINT64_MAX), seed);
+    if (auto seconds = Seconds(reaction, kLongestReaction))
+        line.run.reactionSeconds = *seconds;
+    else
+        return refuse.Say("--reaction", "a number of seconds from 0 to 5", reaction);
     if (cli.count("--data-dir") > 0) {
         if (dataDirectory.empty())
             return refuse.Say("--data-dir", "a folder", dataDirectory);
