@@ -78,6 +78,7 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
     std::string dataDirectory;
     std::string assets = line.run.assetsDirectory.string();
     std::string scene = line.scene.string();
+    std::string plot;
     cli.add_flag("--headless", line.isHeadless, "Run without a window (the only way the game runs today)");
     cli.add_option("--bot", bot,
                    "Who plays: reckless (holds the joystick forward all race, taps out of stone), "
@@ -103,6 +104,15 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
                    "Folder for settings, saves and analytics.jsonl; default $STONESPRINT_DATA_DIR, "
                    "else $XDG_DATA_HOME/stonesprint, else ~/.local/share/stonesprint")
         ->type_name("DIR");
+    cli.add_flag(
+        "--balance", line.isBalance,
+        "Play --races races (default 50) of every level with each bot and print win rate, mean place, "
+        "mean race time and mean times turned to stone per level and bot");
+    cli.add_option("--plot", plot, "With --balance: also write the win rates as an SVG bar chart to FILE")
+        ->type_name("FILE.svg");
+    cli.add_flag("--validate-levels", line.isValidateLevels,
+                 "Check every level file under the assets folder's levels/ and print one line per problem; "
+                 "exit status 1 on any");
     cli.add_flag("--json", line.isJson, "Print each race and the summary as one JSON object per line");
     cli.add_option("--assets", assets, "Assets folder; default the one built with the game")
         ->type_name("DIR");
@@ -132,6 +142,17 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
         if (!line.run.startLevel)
             return refuse.Say("--level", RangeText<int32_t>(0, INT32_MAX), level);
     }
+    if (line.isBalance && cli.count("--races") == 0)
+        races = "50";
+    if (cli.count("--plot") > 0) {
+        if (!line.isBalance)
+            return refuse.Say("--plot", "--balance with it", plot);
+        if (plot.empty())
+            return refuse.Say("--plot", "a file name", plot);
+        line.plot = plot;
+    }
+    if (line.isBalance && line.isValidateLevels)
+        return refuse.Say("--balance", "no --validate-levels with it", "--validate-levels");
     if (auto count = WholeNumber<int32_t>(races, 1, kMostRaces))
         line.run.races = *count;
     else

@@ -62,24 +62,31 @@ TEST(HeadlessRace, TheMainSceneLoadsAndRunsWithoutAnErrorLine) {
     EXPECT_TRUE(scene.Events().empty()) << "the race waits for the tap";
 }
 
-TEST(HeadlessRace, WithThisSeedTheRecklessBotRunsFromTheTapToAWin) {
-    // Seed 7: the watcher's looks fall where a bot that never stops still gets through.
-    MainScene scene(7);
-    ASSERT_TRUE(scene.Load());
-    const int frames = scene.PlayToTheEnd(app::BotKind::Reckless);
-    ASSERT_GT(frames, 0);
-    ASSERT_EQ(scene.Events().size(), 2u);
-    EXPECT_EQ(scene.Events()[0].kind, AnalyticsEventKind::LevelStarted);
-    EXPECT_EQ(scene.Events()[0].level, "1");
-    EXPECT_TRUE(scene.Events()[1].isCompleted);
-    const auto finishers = scene.Finishers();
-    ASSERT_LE(finishers.size(), 3u);
-    EXPECT_EQ(finishers.back(), "YOU");
-    EXPECT_TRUE(scene.IsShown("Canvas/Win"));
-    EXPECT_FALSE(scene.IsShown("Canvas/Gameplay"));
-    const std::string place =
-        scene.harness.GetScene().Find("Canvas/Win/WinRankText")->GetComponent<engine::Text>()->text;
-    EXPECT_TRUE(place == "1st" || place == "2nd" || place == "3rd") << place;
+TEST(HeadlessRace, TheCarefulBotRunsFromTheTapToAWinOnTheFirstLevelInMostSeeds) {
+    int wins = 0;
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        MainScene scene(seed);
+        ASSERT_TRUE(scene.Load());
+        const int frames = scene.PlayToTheEnd(app::BotKind::Careful);
+        ASSERT_GT(frames, 0);
+        ASSERT_EQ(scene.Events().size(), 2u);
+        EXPECT_EQ(scene.Events()[0].kind, AnalyticsEventKind::LevelStarted);
+        EXPECT_EQ(scene.Events()[0].level, "1");
+        EXPECT_EQ(scene.harness.GetScene().FindFirst<game::GameManager>()->player->HasTurnedToStone(), false);
+        if (!scene.Events()[1].isCompleted)
+            continue;
+        ++wins;
+        const auto finishers = scene.Finishers();
+        ASSERT_LE(finishers.size(), 3u);
+        EXPECT_EQ(finishers.back(), "YOU");
+        EXPECT_TRUE(scene.IsShown("Canvas/Win"));
+        EXPECT_FALSE(scene.IsShown("Canvas/Gameplay"));
+        const std::string place =
+            scene.harness.GetScene().Find("Canvas/Win/WinRankText")->GetComponent<engine::Text>()->text;
+        EXPECT_TRUE(place == "1st" || place == "2nd" || place == "3rd") << place;
+    }
+    EXPECT_GE(wins, 5) << "a player who stops whenever the watcher turns wins the first level";
 }
 
 TEST(HeadlessRace, TheIdleBotLosesWhenTheThirdComputerRacerCrosses) {
