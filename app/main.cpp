@@ -3,7 +3,9 @@
 
 #include <fstream>
 #include <iostream>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "app/balance_report.h"
 #include "app/command_line.h"
@@ -11,6 +13,7 @@
 #include "app/race_report.h"
 #include "engine/core/data_directory.h"
 #include "engine/core/log.h"
+#include "tools/level_validator.h"
 
 namespace {
 
@@ -59,6 +62,12 @@ int main(int argc, char** argv) {
     run.dataDirectory = engine::DataDirectory::Get();
     run.scene = run.assetsDirectory / line.scene;
 
+    if (line.isValidateLevels) {
+        const std::vector<std::string> problems = tools::ValidateLevels(line.run.assetsDirectory);
+        for (const std::string& problem : problems)
+            std::cout << problem << '\n';
+        return problems.empty() ? 0 : 1;
+    }
     if (line.isBalance)
         return RunBalanceCommand(line);
 

@@ -68,6 +68,9 @@ TEST(CommandLine, ABadValueIsRefusedWithOneLineAndStatusTwo) {
          "stonesprint: --reaction takes a number of seconds from 0 to 5, not \"0.2s\"\n"},
         {{"--reaction", "."}, "stonesprint: --reaction takes a number of seconds from 0 to 5, not \".\"\n"},
         {{"--data-dir", ""}, "stonesprint: --data-dir takes a folder, not \"\"\n"},
+        {{"--plot", "win.svg"}, "stonesprint: --plot takes --balance with it, not \"win.svg\"\n"},
+        {{"--balance", "--validate-levels"},
+         "stonesprint: --balance takes no --validate-levels with it, not \"--validate-levels\"\n"},
         {{"--assets", "/no/such/folder"},
          "stonesprint: --assets takes an existing folder, not \"/no/such/folder\"\n"},
         {{"--frobnicate"},
@@ -93,7 +96,8 @@ TEST(CommandLine, HelpNamesEveryOptionAndEndsTheRunWithStatusZero) {
     EXPECT_EQ(parsed.err, "");
     for (const char* option :
          {"--headless", "--bot NAME", "reckless", "careful", "idle", "--reaction SECONDS", "--level N",
-          "--races N", "--seed S", "--data-dir DIR", "--json", "--assets DIR", "--scene FILE", "--help"}) {
+          "--races N", "--seed S", "--data-dir DIR", "--json", "--assets DIR", "--balance", "--plot FILE.svg",
+          "--validate-levels", "--scene FILE", "--help"}) {
         EXPECT_NE(parsed.out.find(option), std::string::npos) << option;
     }
 }
@@ -111,6 +115,12 @@ TEST(CommandLine, TheValuesGivenAndTheDefaults) {
     EXPECT_FALSE(plain.run.startLevel) << "without --level the saved count is kept";
     EXPECT_FALSE(plain.dataDirectory);
     EXPECT_EQ(plain.scene, "scenes/main.json");
+
+    const Parsed balance = Parse({"--balance", "--plot", "/tmp/win.svg"});
+    ASSERT_TRUE(std::holds_alternative<app::CommandLine>(balance.result)) << balance.err;
+    EXPECT_TRUE(std::get<app::CommandLine>(balance.result).isBalance);
+    EXPECT_EQ(std::get<app::CommandLine>(balance.result).run.races, 50) << "a balance row plays 50 races";
+    EXPECT_EQ(std::get<app::CommandLine>(balance.result).plot, std::filesystem::path("/tmp/win.svg"));
 
     const Parsed careful = Parse({"--bot", "careful", "--reaction", "0.5"});
     ASSERT_TRUE(std::holds_alternative<app::CommandLine>(careful.result)) << careful.err;
