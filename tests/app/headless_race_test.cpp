@@ -9,10 +9,12 @@
 #include "engine/core/harness.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/settings_store.h"
 #include "engine/platform/analytics_sdk.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/text.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
 #include "game/racers/player.h"
 
 namespace {
@@ -31,10 +33,10 @@ public:
         return dynamic_cast<engine::RecordingAnalyticsSdk&>(sdk).Events();
     }
     bool IsShown(const std::string& path) { return harness.GetScene().Find(path)->ActiveInHierarchy(); }
-    // Plays until the race is decided; the frames it took, or -1 after a minute of game time.
+    // Plays until the race is decided; the frames it took, or -1 after three minutes of game time.
     int PlayToTheEnd(app::BotKind style) {
         app::RaceBot bot(harness.GetRuntime(), style);
-        for (int frame = 0; frame < 60 * 60; ++frame) {
+        for (int frame = 0; frame < 60 * 180; ++frame) {
             harness.Advance();
             if (Events().size() == 2)
                 return frame;
@@ -103,5 +105,23 @@ TEST(HeadlessRace, TheIdleBotLosesWhenTheThirdComputerRacerCrosses) {
               "7th")
         << "a player that never runs is last of seven";
 }
+
+// Every level, from its own saved count: the idle bot loses when the third computer racer crosses.
+class EveryLevel : public testing::TestWithParam<int> {};
+
+TEST_P(EveryLevel, TheIdleBotLosesWhenTheThirdComputerRacerCrosses) {
+    MainScene scene(4);
+    scene.harness.GetRuntime().Settings().SetInt(game::LevelManager::PrefsLevelKey, GetParam() - 1);
+    ASSERT_TRUE(scene.Load());
+    ASSERT_GT(scene.PlayToTheEnd(app::BotKind::Idle), 0);
+    EXPECT_EQ(scene.Events()[0].level, std::to_string(GetParam()));
+    EXPECT_FALSE(scene.Events()[1].isCompleted);
+    const auto finishers = scene.Finishers();
+    ASSERT_EQ(finishers.size(), 3u);
+    for (const auto& name : finishers)
+        EXPECT_NE(name, "YOU");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace
