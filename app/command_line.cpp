@@ -28,6 +28,21 @@ std::optional<T> WholeNumber(const std::string& text, T least, T most) {
     return value;
 }
 
+constexpr double kLongestReaction = 5.0;
+
+// The whole text as a plain decimal number of seconds within [0, most]: digits with at most one point,
+// no sign, exponent or other characters.
+std::optional<double> Seconds(const std::string& text, double most) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos)
+        return std::nullopt;
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+    if (error != std::errc() || stop != end || !(value >= 0.0 && value <= most))
+        return std::nullopt;
+    return value;
+}
+
 template <class T>
 std::string RangeText(T least, T most) {
     return "a whole number from " + std::to_string(least) + " to " + std::to_string(most);
@@ -59,12 +74,15 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
     std::string level;
     std::string races = "1";
     std::string seed = "1";
+    std::string reaction = "0.25";
     std::string dataDirectory;
     std::string assets = line.run.assetsDirectory.string();
     std::string scene = line.scene.string();
+    std::string plot;
     cli.add_flag("--headless", line.isHeadless, "Run without a window (the only way the game runs today)");
     cli.add_option("--bot", bot,
-                   "Who plays: reckless (holds the joystick forward all race, taps out of stone) "
+                   "Who plays: reckless (holds the joystick forward all race, taps out of stone), "
+                   "careful (runs only while the watcher shows its back) "
                    "or idle (never touches the joystick); default reckless")
         ->type_name("NAME");
     cli.add_option("--level", level,
@@ -79,10 +97,22 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
                    "Seed of the random generator, " + RangeText<uint64_t>(0, UINT64_MAX) +
                        "; a seed replays a run exactly; default 1")
         ->type_name("S");
+    cli.add_option("--reaction", reaction,
+                   "How late the careful bot sees the watcher turn, in seconds from 0 to 5; default 0.25")
+        ->type_name("SECONDS");
     cli.add_option("--data-dir", dataDirectory,
                    "Folder for settings, saves and analytics.jsonl; default $STONESPRINT_DATA_DIR, "
                    "else $XDG_DATA_HOME/stonesprint, else ~/.local/share/stonesprint")
         ->type_name("DIR");
+    cli.add_flag(
+        "--balance", line.isBalance,
+        "Play --races races (default 50) of every level with each bot and print win rate, mean place, "
+        "mean race time and mean times turned to stone per level and bot");
+    cli.add_option("--plot", plot, "With --balance: also write the win rates as an SVG bar chart to FILE")
+        ->type_name("FILE.svg");
+    cli.add_flag("--validate-levels", line.isValidateLevels,
+                 "Check every level file under the assets folder's levels/ and print one line per problem; "
+                 "exit status 1 on any");
     cli.add_flag("--json", line.isJson, "Print each race and the summary as one JSON object per line");
     cli.add_option("--assets", assets, "Assets folder; default the one built with the game")
         ->type_name("DIR");
@@ -106,12 +136,23 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
     if (auto kind = BotFromName(bot))
         line.run.bot = *kind;
     else
-        return refuse.Say("--bot", "reckless or idle", bot);
+        return refuse.Say("--bot", "reckless, careful or idle", bot);
     if (cli.count("--level") > 0) {
         line.run.startLevel = WholeNumber<int32_t>(level, 0, INT32_MAX);
         if (!line.run.startLevel)
             return refuse.Say("--level", RangeText<int32_t>(0, INT32_MAX), level);
     }
+    if (line.isBalance && cli.count("--races") == 0)
+        races = "50";
+    if (cli.count("--plot") > 0) {
+        if (!line.isBalance)
+            return refuse.Say("--plot", "--balance with it", plot);
+        if (plot.empty())
+            return refuse.Say("--plot", "a file name", plot);
+        line.plot = plot;
+    }
+    if (line.isBalance && line.isValidateLevels)
+        return refuse.Say("--balance", "no --validate-levels with it", "--validate-levels");
     if (auto count = WholeNumber<int32_t>(races, 1, kMostRaces))
         line.run.races = *count;
     else
@@ -120,6 +161,10 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
         line.run.seed = *value;
     else
         return refuse.Say("--seed", RangeText<uint64_t>(0, UINT64_MAX), seed);
+    if (auto seconds = Seconds(reaction, kLongestReaction))
+        line.run.reactionSeconds = *seconds;
+    else
+        return refuse.Say("--reaction", "a number of seconds from 0 to 5", reaction);
     if (cli.count("--data-dir") > 0) {
         if (dataDirectory.empty())
             return refuse.Say("--data-dir", "a folder", dataDirectory);

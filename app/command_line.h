@@ -15,6 +15,12 @@ struct CommandLine {
     bool isHeadless = false;
     // Report lines as JSON objects.
     bool isJson = false;
+    // Play every level with every bot and print the balance table instead of single races.
+    bool isBalance = false;
+    // Check every level file of the assets folder and print its problems instead of playing.
+    bool isValidateLevels = false;
+    // Where --balance also writes its win rates as an SVG bar chart.
+    std::optional<std::filesystem::path> plot;
     // The folder given by --data-dir; unset: the platform's default.
     std::optional<std::filesystem::path> dataDirectory;
     // The scene relative to the assets folder.

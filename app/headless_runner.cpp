@@ -141,7 +141,7 @@ std::optional<RunSummary> RunHeadless(const HeadlessRun& run,
     if (!runtime.LoadScene(run.scene))
         return std::nullopt;
 
-    RaceBot bot(runtime, run.bot);
+    RaceBot bot(runtime, run.bot, run.reactionSeconds);
     RaceWatch watch(runtime, run);
     RunSummary summary;
     while (summary.races < run.races) {

@@ -22,6 +22,8 @@ struct HeadlessRun {
     std::optional<int32_t> startLevel;
     int32_t races = 1;
     BotKind bot = BotKind::Reckless;
+    // How late the careful bot sees what the watcher does (game seconds).
+    double reactionSeconds = 0.25;
     // Game seconds a race may take, from the end of the last one, before it counts as a loss (s).
     double raceTimeLimit = 300.0;
     // Append the analytics events to analytics.jsonl in the data folder, as the game does.

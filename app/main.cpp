@@ -1,20 +1,49 @@
 // Stone Sprint: reads the command line and plays headless races on the main scene, one report line per
 // race and a summary on standard output; the game's own log goes to standard error.
 
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <variant>
+#include <vector>
 
+#include "app/balance_report.h"
 #include "app/command_line.h"
 #include "app/headless_runner.h"
 #include "app/race_report.h"
 #include "engine/core/data_directory.h"
 #include "engine/core/log.h"
+#include "tools/level_validator.h"
 
 namespace {
 
 // Exit status when a race was not decided within the time limit.
 constexpr int kUndecidedRace = 3;
+
+// Every level with every bot; the table (or JSON rows) on standard output, the chart to --plot.
+int RunBalanceCommand(const app::CommandLine& line) {
+    app::BalanceRun balance;
+    balance.scene = line.run.scene;
+    balance.assetsDirectory = line.run.assetsDirectory;
+    // The races save level counts as they go; the player's own data folder keeps its progress.
+    balance.dataDirectory = line.run.dataDirectory / "balance";
+    balance.races = line.run.races;
+    balance.seed = line.run.seed;
+    balance.reactionSeconds = line.run.reactionSeconds;
+    const auto rows = app::RunBalance(balance);
+    if (!rows)
+        return 1;
+    std::cout << (line.isJson ? app::BalanceJson(*rows) : app::BalanceTable(*rows)) << std::flush;
+    if (line.plot) {
+        std::ofstream svg(*line.plot);
+        svg << app::BalanceSvg(*rows);
+        if (!svg.flush()) {
+            std::cerr << "stonesprint: cannot write the chart to " << line.plot->string() << '\n';
+            return 1;
+        }
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -36,6 +65,15 @@ int main(int argc, char** argv) {
     app::HeadlessRun& run = line.run;
     run.dataDirectory = engine::DataDirectory::Get();
     run.scene = run.assetsDirectory / line.scene;
+
+    if (line.isValidateLevels) {
+        const std::vector<std::string> problems = tools::ValidateLevels(line.run.assetsDirectory);
+        for (const std::string& problem : problems)
+            std::cout << problem << '\n';
+        return problems.empty() ? 0 : 1;
+    }
+    if (line.isBalance)
+        return RunBalanceCommand(line);
 
     bool hasUndecided = false;
     const auto summary = app::RunHeadless(run, [&](const app::RaceResult& race) {

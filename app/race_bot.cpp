@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/runtime.h"
+#include "engine/core/time.h"
 #include "engine/ui/ui_event_system.h"
 
 namespace app {
@@ -17,10 +18,14 @@ constexpr std::string_view kBreakFree = "Tap to break free!";
 // How far the finger drags the handle forward, as a fraction of the joystick's height.
 constexpr float kDragForward = 0.4f;
 // A quick finger taps about seven times a second: one tap every eight frames at 60 frames a second.
-constexpr int32_t kFramesBetweenTaps = 8;
+constexpr int32_t kQuickFramesBetweenTaps = 8;
+// An ordinary finger: about four taps a second.
+constexpr int32_t kHumanFramesBetweenTaps = 15;
+// A body turned less than this still shows its back (degrees); the eye cannot tell a smaller turn.
+constexpr float kBackTurnedDegrees = 3.0f;
 
-constexpr std::array<std::pair<BotKind, std::string_view>, 2> kBotNames = {
-    {{BotKind::Reckless, "reckless"}, {BotKind::Idle, "idle"}}};
+constexpr std::array<std::pair<BotKind, std::string_view>, 3> kBotNames = {
+    {{BotKind::Reckless, "reckless"}, {BotKind::Idle, "idle"}, {BotKind::Careful, "careful"}}};
 
 }  // namespace
 
@@ -40,8 +45,11 @@ std::optional<BotKind> BotFromName(std::string_view name) {
     return std::nullopt;
 }
 
-RaceBot::RaceBot(engine::Runtime& runtime, BotKind kind)
-    : screen(runtime), ui(runtime.GetSystem<engine::UiEventSystem>()), kind(kind) {}
+RaceBot::RaceBot(engine::Runtime& runtime, BotKind kind, double reactionSeconds)
+    : screen(runtime),
+      ui(runtime.GetSystem<engine::UiEventSystem>()),
+      kind(kind),
+      reactionSeconds(reactionSeconds) {}
 
 void RaceBot::AfterFrame(bool playsOn) {
     if (ui == nullptr)
@@ -56,7 +64,32 @@ void RaceBot::AfterFrame(bool playsOn) {
             return;
     }
     if (kind == BotKind::Reckless)
-        PlayWithTheJoystick();
+        PlayWithTheJoystick(kQuickFramesBetweenTaps);
+    else if (kind == BotKind::Careful)
+        PlayCarefully();
+}
+
+void RaceBot::PlayCarefully() {
+    const bool isSafe = SeesItSafe();
+    // Stone is broken at once whatever the watcher does: standing still as stone is no safer.
+    if (isSafe || screen.FindLabel(kBreakFree)) {
+        PlayWithTheJoystick(kHumanFramesBetweenTaps);
+        return;
+    }
+    Lift();
+}
+
+bool RaceBot::SeesItSafe() {
+    const double now = engine::Time::GameTime();
+    const std::optional<ScreenView::WatcherView> watcher = screen.FindWatcher();
+    const bool isSafe =
+        watcher.has_value() && !watcher->isWarningShown && watcher->turnedDegrees < kBackTurnedDegrees;
+    sightings.emplace_back(now, isSafe);
+    // The sighting in effect is the newest one at least a reaction time old; older ones are done with.
+    while (sightings.size() > 1 && sightings[1].first <= now - reactionSeconds)
+        sightings.pop_front();
+    const auto& [seenAt, wasSafe] = sightings.front();
+    return seenAt <= now - reactionSeconds && wasSafe;
 }
 
 bool RaceBot::TapLabel(std::string_view wording, bool mayTap) {
@@ -71,12 +104,12 @@ bool RaceBot::TapLabel(std::string_view wording, bool mayTap) {
     return true;
 }
 
-void RaceBot::PlayWithTheJoystick() {
+void RaceBot::PlayWithTheJoystick(int32_t framesBetweenTaps) {
     if (screen.FindLabel(kBreakFree)) {
         // The finger that held the joystick comes off first: every tap is a fresh press.
         if (finger != Finger::Up) {
             Lift();
-        } else if (++framesSinceTap >= kFramesBetweenTaps) {
+        } else if (++framesSinceTap >= framesBetweenTaps) {
             Tap(screen.ScreenSize() * 0.5f);
             framesSinceTap = 0;
         }

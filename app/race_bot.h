@@ -5,8 +5,12 @@
 //   reckless  holds the joystick forward all race and, turned to stone, taps itself free as fast as a
 //             quick finger does (about seven taps a second)
 //   idle      taps TAP TO PLAY and then never touches the joystick
+//   careful   runs only while the watcher shows its back and its warning sign is down, and lets go the
+//             moment either changes; it sees each change a human reaction time late, and taps itself
+//             out of stone at a human pace (about four taps a second)
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,15 +26,16 @@ class UiEventSystem;
 
 namespace app {
 
-enum class BotKind : int32_t { Reckless = 0, Idle = 1 };
+enum class BotKind : int32_t { Reckless = 0, Idle = 1, Careful = 2 };
 
-// "reckless", "idle".
+// "reckless", "idle", "careful".
 std::string_view BotName(BotKind kind);
 std::optional<BotKind> BotFromName(std::string_view name);
 
 class RaceBot {
 public:
-    RaceBot(engine::Runtime& runtime, BotKind kind);
+    // `reactionSeconds`: how late the careful bot sees what the watcher does (game seconds).
+    RaceBot(engine::Runtime& runtime, BotKind kind, double reactionSeconds = 0.25);
 
     // After a frame: looks at the screen and queues the pointer events that the next frame routes.
     // `playsOn` taps NEXT or RETRY when one shows; otherwise the bot waits in front of it.
@@ -39,7 +44,11 @@ public:
 private:
     // Taps a shown label once per showing; false when it is not shown.
     bool TapLabel(std::string_view wording, bool mayTap);
-    void PlayWithTheJoystick();
+    // Holds the joystick forward; turned to stone, taps free every `framesBetweenTaps` frames.
+    void PlayWithTheJoystick(int32_t framesBetweenTaps);
+    void PlayCarefully();
+    // Whether running looked safe `reactionSeconds` ago.
+    bool SeesItSafe();
     void Tap(glm::vec2 position);
     void Lift();
 
@@ -54,6 +63,9 @@ private:
     int32_t framesSinceTap = 0;
     // The label tapped last; not tapped again until it has gone from the screen.
     std::string tappedLabel;
+    double reactionSeconds;
+    // What the careful bot saw of the watcher, oldest first: game time and whether running looked safe.
+    std::deque<std::pair<double, bool>> sightings;
 };
 
 }  // namespace app

@@ -1,10 +1,14 @@
 #include "app/screen_view.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_event_system.h"
+#include "game/watcher/looker.h"
 
 namespace app {
 
@@ -37,6 +41,27 @@ std::optional<engine::UiRect> ScreenView::FindJoystick() const {
 glm::vec2 ScreenView::ScreenSize() const {
     const auto* ui = runtime.GetSystem<engine::UiEventSystem>();
     return ui != nullptr ? ui->ScreenSize() : glm::vec2(0.0f);
+}
+
+}  // namespace app
+
+namespace app {
+
+std::optional<ScreenView::WatcherView> ScreenView::FindWatcher() const {
+    // The watcher component only says which figure and which sign belong to the level on the track;
+    // what the bot reads is their drawn pose and visibility.
+    for (const game::Looker* looker : runtime.GetScene().FindAll<game::Looker>()) {
+        if (!looker->GetGameObject().ActiveInHierarchy())
+            continue;
+        // The body's turn relative to the level: identity shows the racers its back.
+        const glm::quat body = looker->GetTransform().LocalRotation();
+        const float cosHalf = std::clamp(std::abs(body.w), 0.0f, 1.0f);
+        WatcherView view;
+        view.turnedDegrees = glm::degrees(2.0f * std::acos(cosHalf));
+        view.isWarningShown = looker->warningText && looker->warningText->ActiveInHierarchy();
+        return view;
+    }
+    return std::nullopt;
 }
 
 }  // namespace app

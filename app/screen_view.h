@@ -1,6 +1,7 @@
 #pragma once
-// What a player sees of the UI, for the headless bots: the labels on screen by their wording, and the
-// joystick's circle. Nothing else of the game is looked at, so a bot plays on what a person could see.
+// What a player sees, for the headless bots: the labels on screen by their wording, the joystick's
+// circle, and the watcher at the end of the track as drawn (which way its body faces, whether its warning
+// sign is up). Nothing else of the game is looked at, so a bot plays on what a person could see.
 
 #include <optional>
 #include <string_view>
@@ -24,6 +25,15 @@ public:
     // Where the joystick is shown (screen pixels), if it is.
     std::optional<engine::UiRect> FindJoystick() const;
     glm::vec2 ScreenSize() const;
+
+    // The watcher of the level on the track, as drawn: how far its body has turned from showing its back
+    // to the racers (degrees, 0 to 180), and whether its warning sign is up. Unset without a level on the
+    // track.
+    struct WatcherView {
+        float turnedDegrees = 0.0f;
+        bool isWarningShown = false;
+    };
+    std::optional<WatcherView> FindWatcher() const;
 
 private:
     engine::Runtime& runtime;

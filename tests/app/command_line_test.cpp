@@ -54,9 +54,23 @@ TEST(CommandLine, ABadValueIsRefusedWithOneLineAndStatusTwo) {
         {{"--level", "2147483648"},
          "stonesprint: --level takes a whole number from 0 to 2147483647, not \"2147483648\"\n"},
         {{"--level", ""}, "stonesprint: --level takes a whole number from 0 to 2147483647, not \"\"\n"},
-        {{"--bot", "careful"}, "stonesprint: --bot takes reckless or idle, not \"careful\"\n"},
-        {{"--bot", "Reckless"}, "stonesprint: --bot takes reckless or idle, not \"Reckless\"\n"},
+        {{"--bot", "cautious"}, "stonesprint: --bot takes reckless, careful or idle, not \"cautious\"\n"},
+        {{"--bot", "Reckless"}, "stonesprint: --bot takes reckless, careful or idle, not \"Reckless\"\n"},
+        {{"--reaction", "-0.1"},
+         "stonesprint: --reaction takes a number of seconds from 0 to 5, not \"-0.1\"\n"},
+        {{"--reaction", "5.01"},
+         "stonesprint: --reaction takes a number of seconds from 0 to 5, not \"5.01\"\n"},
+        {{"--reaction", "1e-1"},
+         "stonesprint: --reaction takes a number of seconds from 0 to 5, not \"1e-1\"\n"},
+        {{"--reaction", "nan"},
+         "stonesprint: --reaction takes a number of seconds from 0 to 5, not \"nan\"\n"},
+        {{"--reaction", "0.2s"},
+         "stonesprint: --reaction takes a number of seconds from 0 to 5, not \"0.2s\"\n"},
+        {{"--reaction", "."}, "stonesprint: --reaction takes a number of seconds from 0 to 5, not \".\"\n"},
         {{"--data-dir", ""}, "stonesprint: --data-dir takes a folder, not \"\"\n"},
+        {{"--plot", "win.svg"}, "stonesprint: --plot takes --balance with it, not \"win.svg\"\n"},
+        {{"--balance", "--validate-levels"},
+         "stonesprint: --balance takes no --validate-levels with it, not \"--validate-levels\"\n"},
         {{"--assets", "/no/such/folder"},
          "stonesprint: --assets takes an existing folder, not \"/no/such/folder\"\n"},
         {{"--frobnicate"},
@@ -81,8 +95,9 @@ TEST(CommandLine, HelpNamesEveryOptionAndEndsTheRunWithStatusZero) {
     EXPECT_EQ(std::get<int>(parsed.result), 0);
     EXPECT_EQ(parsed.err, "");
     for (const char* option :
-         {"--headless", "--bot NAME", "reckless", "idle", "--level N", "--races N", "--seed S",
-          "--data-dir DIR", "--json", "--assets DIR", "--scene FILE", "--help"}) {
+         {"--headless", "--bot NAME", "reckless", "careful", "idle", "--reaction SECONDS", "--level N",
+          "--races N", "--seed S", "--data-dir DIR", "--json", "--assets DIR", "--balance", "--plot FILE.svg",
+          "--validate-levels", "--scene FILE", "--help"}) {
         EXPECT_NE(parsed.out.find(option), std::string::npos) << option;
     }
 }
@@ -96,9 +111,21 @@ TEST(CommandLine, TheValuesGivenAndTheDefaults) {
     EXPECT_EQ(plain.run.bot, app::BotKind::Reckless);
     EXPECT_EQ(plain.run.races, 1);
     EXPECT_EQ(plain.run.seed, 1u);
+    EXPECT_EQ(plain.run.reactionSeconds, 0.25);
     EXPECT_FALSE(plain.run.startLevel) << "without --level the saved count is kept";
     EXPECT_FALSE(plain.dataDirectory);
     EXPECT_EQ(plain.scene, "scenes/main.json");
+
+    const Parsed balance = Parse({"--balance", "--plot", "/tmp/win.svg"});
+    ASSERT_TRUE(std::holds_alternative<app::CommandLine>(balance.result)) << balance.err;
+    EXPECT_TRUE(std::get<app::CommandLine>(balance.result).isBalance);
+    EXPECT_EQ(std::get<app::CommandLine>(balance.result).run.races, 50) << "a balance row plays 50 races";
+    EXPECT_EQ(std::get<app::CommandLine>(balance.result).plot, std::filesystem::path("/tmp/win.svg"));
+
+    const Parsed careful = Parse({"--bot", "careful", "--reaction", "0.5"});
+    ASSERT_TRUE(std::holds_alternative<app::CommandLine>(careful.result)) << careful.err;
+    EXPECT_EQ(std::get<app::CommandLine>(careful.result).run.bot, app::BotKind::Careful);
+    EXPECT_EQ(std::get<app::CommandLine>(careful.result).run.reactionSeconds, 0.5);
 
     const Parsed given = Parse({"--headless", "--bot", "idle", "--level", "0", "--races", "100000", "--seed",
                                 "18446744073709551615", "--data-dir", "/tmp/somewhere", "--json", "--scene",

@@ -9,10 +9,12 @@
 #include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/core/settings_store.h"
 #include "engine/platform/analytics_sdk.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/text.h"
 #include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
 #include "game/racers/player.h"
 
 namespace {
@@ -31,10 +33,10 @@ public:
         return dynamic_cast<engine::RecordingAnalyticsSdk&>(sdk).Events();
     }
     bool IsShown(const std::string& path) { return harness.GetScene().Find(path)->ActiveInHierarchy(); }
-    // Plays until the race is decided; the frames it took, or -1 after a minute of game time.
+    // Plays until the race is decided; the frames it took, or -1 after three minutes of game time.
     int PlayToTheEnd(app::BotKind style) {
         app::RaceBot bot(harness.GetRuntime(), style);
-        for (int frame = 0; frame < 60 * 60; ++frame) {
+        for (int frame = 0; frame < 60 * 180; ++frame) {
             harness.Advance();
             if (Events().size() == 2)
                 return frame;
@@ -62,24 +64,31 @@ TEST(HeadlessRace, TheMainSceneLoadsAndRunsWithoutAnErrorLine) {
     EXPECT_TRUE(scene.Events().empty()) << "the race waits for the tap";
 }
 
-TEST(HeadlessRace, WithThisSeedTheRecklessBotRunsFromTheTapToAWin) {
-    // Seed 7: the watcher's looks fall where a bot that never stops still gets through.
-    MainScene scene(7);
-    ASSERT_TRUE(scene.Load());
-    const int frames = scene.PlayToTheEnd(app::BotKind::Reckless);
-    ASSERT_GT(frames, 0);
-    ASSERT_EQ(scene.Events().size(), 2u);
-    EXPECT_EQ(scene.Events()[0].kind, AnalyticsEventKind::LevelStarted);
-    EXPECT_EQ(scene.Events()[0].level, "1");
-    EXPECT_TRUE(scene.Events()[1].isCompleted);
-    const auto finishers = scene.Finishers();
-    ASSERT_LE(finishers.size(), 3u);
-    EXPECT_EQ(finishers.back(), "YOU");
-    EXPECT_TRUE(scene.IsShown("Canvas/Win"));
-    EXPECT_FALSE(scene.IsShown("Canvas/Gameplay"));
-    const std::string place =
-        scene.harness.GetScene().Find("Canvas/Win/WinRankText")->GetComponent<engine::Text>()->text;
-    EXPECT_TRUE(place == "1st" || place == "2nd" || place == "3rd") << place;
+TEST(HeadlessRace, TheCarefulBotRunsFromTheTapToAWinOnTheFirstLevelInMostSeeds) {
+    int wins = 0;
+    for (uint64_t seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        MainScene scene(seed);
+        ASSERT_TRUE(scene.Load());
+        const int frames = scene.PlayToTheEnd(app::BotKind::Careful);
+        ASSERT_GT(frames, 0);
+        ASSERT_EQ(scene.Events().size(), 2u);
+        EXPECT_EQ(scene.Events()[0].kind, AnalyticsEventKind::LevelStarted);
+        EXPECT_EQ(scene.Events()[0].level, "1");
+        EXPECT_EQ(scene.harness.GetScene().FindFirst<game::GameManager>()->player->HasTurnedToStone(), false);
+        if (!scene.Events()[1].isCompleted)
+            continue;
+        ++wins;
+        const auto finishers = scene.Finishers();
+        ASSERT_LE(finishers.size(), 3u);
+        EXPECT_EQ(finishers.back(), "YOU");
+        EXPECT_TRUE(scene.IsShown("Canvas/Win"));
+        EXPECT_FALSE(scene.IsShown("Canvas/Gameplay"));
+        const std::string place =
+            scene.harness.GetScene().Find("Canvas/Win/WinRankText")->GetComponent<engine::Text>()->text;
+        EXPECT_TRUE(place == "1st" || place == "2nd" || place == "3rd") << place;
+    }
+    EXPECT_GE(wins, 5) << "a player who stops whenever the watcher turns wins the first level";
 }
 
 TEST(HeadlessRace, TheIdleBotLosesWhenTheThirdComputerRacerCrosses) {
@@ -96,5 +105,23 @@ TEST(HeadlessRace, TheIdleBotLosesWhenTheThirdComputerRacerCrosses) {
               "7th")
         << "a player that never runs is last of seven";
 }
+
+// Every level, from its own saved count: the idle bot loses when the third computer racer crosses.
+class EveryLevel : public testing::TestWithParam<int> {};
+
+TEST_P(EveryLevel, TheIdleBotLosesWhenTheThirdComputerRacerCrosses) {
+    MainScene scene(4);
+    scene.harness.GetRuntime().Settings().SetInt(game::LevelManager::PrefsLevelKey, GetParam() - 1);
+    ASSERT_TRUE(scene.Load());
+    ASSERT_GT(scene.PlayToTheEnd(app::BotKind::Idle), 0);
+    EXPECT_EQ(scene.Events()[0].level, std::to_string(GetParam()));
+    EXPECT_FALSE(scene.Events()[1].isCompleted);
+    const auto finishers = scene.Finishers();
+    ASSERT_EQ(finishers.size(), 3u);
+    for (const auto& name : finishers)
+        EXPECT_NE(name, "YOU");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace

@@ -45,7 +45,8 @@ TEST(HeadlessRunner, EachRaceAfterTheFirstGoesOnAsAPlayerWouldAndIsReportedOnceT
     app::HeadlessRun run;
     run.dataDirectory = data.Path();
     run.seed = 2;
-    run.startLevel = 4;
+    run.startLevel = 0;
+    run.bot = app::BotKind::Careful;
     run.races = 6;
     const Played played = Play(run);
     ASSERT_TRUE(played.summary);
@@ -53,7 +54,7 @@ TEST(HeadlessRunner, EachRaceAfterTheFirstGoesOnAsAPlayerWouldAndIsReportedOnceT
     EXPECT_EQ(played.summary->races, 6);
 
     int wins = 0;
-    int64_t expectedLevel = 5;
+    int64_t expectedLevel = 1;
     for (const app::RaceResult& race : played.races) {
         SCOPED_TRACE(race.number);
         EXPECT_EQ(race.level, expectedLevel);

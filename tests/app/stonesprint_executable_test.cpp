@@ -65,7 +65,7 @@ TEST(StonesprintExecutable, BadValuesAreRefusedWithOneErrorLineAndStatusTwo) {
         {{"--seed", "-1"},
          "stonesprint: --seed takes a whole number from 0 to 18446744073709551615, not \"-1\""},
         {{"--level", "abc"}, "stonesprint: --level takes a whole number from 0 to 2147483647, not \"abc\""},
-        {{"--bot", "fast"}, "stonesprint: --bot takes reckless or idle, not \"fast\""},
+        {{"--bot", "fast"}, "stonesprint: --bot takes reckless, careful or idle, not \"fast\""},
     };
     app_test::TempFolder folder;
     for (const auto& [args, line] : cases) {
@@ -132,8 +132,9 @@ TEST(StonesprintExecutable, TwentyRacesWithTheSameSeedTwiceGiveTheSameLinesButTh
     auto play = [&](const std::string& name) {
         const auto own = folder.Path() / name;
         std::filesystem::create_directories(own);
-        return Stonesprint(
-            {"--headless", "--races", "20", "--seed", "7", "--json", "--data-dir", own.string()}, own);
+        return Stonesprint({"--headless", "--bot", "careful", "--races", "20", "--seed", "7", "--json",
+                            "--data-dir", own.string()},
+                           own);
     };
     // Two processes side by side: the same seed must not depend on what else the machine runs.
     auto first = std::async(std::launch::async, play, "first");
@@ -155,7 +156,8 @@ TEST(StonesprintExecutable, TwentyRacesWithTheSameSeedTwiceGiveTheSameLinesButTh
     std::set<std::string> results;
     for (size_t i = 0; i < 20; ++i)
         results.insert(json::parse(one.out[i])["result"].get<std::string>());
-    EXPECT_EQ(results.size(), 2u) << "twenty races of the reckless bot see wins and losses";
+    EXPECT_EQ(results.size(), 2u)
+        << "twenty races of the careful bot through the five levels see wins and losses";
 }
 
 }  // namespace

@@ -1,0 +1,187 @@
+#include "app/balance_report.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/headless_runner.h"
+#include "engine/core/log.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::array<BotKind, 3> kBots = {BotKind::Careful, BotKind::Reckless, BotKind::Idle};
+
+std::string Fixed(double value, int digits) {
+    char text[64];
+    std::snprintf(text, sizeof(text), "%.*f", digits, value);
+    return text;
+}
+
+const char* BotColour(BotKind bot) {
+    switch (bot) {
+        case BotKind::Careful:
+            return "#2e8b57";
+        case BotKind::Reckless:
+            return "#d2691e";
+        case BotKind::Idle:
+            return "#708090";
+    }
+    return "#000000";
+}
+
+}  // namespace
+
+std::optional<int32_t> CountLevels(const std::filesystem::path& scene) {
+    std::ifstream file(scene);
+    const nlohmann::json document = nlohmann::json::parse(file, nullptr, false);
+    if (document.is_discarded() || !document.is_object() || !document.contains("objects") ||
+        !document["objects"].is_array()) {
+        engine::Log::Error(scene.string() + ": not a scene file");
+        return std::nullopt;
+    }
+    for (const nlohmann::json& object : document["objects"]) {
+        if (!object.is_object() || !object.contains("components") || !object["components"].is_array())
+            continue;
+        for (const nlohmann::json& component : object["components"]) {
+            if (component.is_object() && component.value("type", "") == "LevelManager" &&
+                component.contains("levels") && component["levels"].is_array() &&
+                !component["levels"].empty()) {
+                return static_cast<int32_t>(component["levels"].size());
+            }
+        }
+    }
+    engine::Log::Error(scene.string() + ": no LevelManager with levels");
+    return std::nullopt;
+}
+
+std::optional<std::vector<BalanceRow>> RunBalance(const BalanceRun& run) {
+    const std::optional<int32_t> levels = CountLevels(run.scene);
+    if (!levels)
+        return std::nullopt;
+    std::error_code error;
+    std::filesystem::create_directories(run.dataDirectory, error);
+    std::vector<BalanceRow> rows;
+    for (int32_t level = 1; level <= *levels; ++level) {
+        for (BotKind bot : kBots) {
+            BalanceRow row;
+            row.level = level;
+            row.bot = bot;
+            int32_t wins = 0;
+            double places = 0.0;
+            double seconds = 0.0;
+            double stone = 0.0;
+            for (int32_t i = 0; i < run.races; ++i) {
+                HeadlessRun race;
+                race.scene = run.scene;
+                race.assetsDirectory = run.assetsDirectory;
+                race.dataDirectory = run.dataDirectory;
+                race.seed = run.seed + static_cast<uint64_t>(i);
+                // Each race starts afresh on this level: a win would otherwise move on to the next.
+                race.startLevel = level - 1;
+                race.races = 1;
+                race.bot = bot;
+                race.reactionSeconds = run.reactionSeconds;
+                race.writesAnalyticsFile = false;
+                std::optional<RaceResult> played;
+                if (!RunHeadless(race, [&](const RaceResult& result) { played = result; }) || !played)
+                    return std::nullopt;
+                wins += played->isWon ? 1 : 0;
+                places += played->place;
+                seconds += played->raceSeconds;
+                stone += played->turnedToStone;
+            }
+            const double count = run.races > 0 ? static_cast<double>(run.races) : 1.0;
+            row.races = run.races;
+            row.winRate = wins / count;
+            row.meanPlace = places / count;
+            row.meanRaceSeconds = seconds / count;
+            row.meanTurnedToStone = stone / count;
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+std::string BalanceTable(const std::vector<BalanceRow>& rows) {
+    std::ostringstream out;
+    char line[160];
+    std::snprintf(line, sizeof(line), "%-5s  %-8s  %5s  %8s  %10s  %11s  %10s\n", "level", "bot", "races",
+                  "win rate", "mean place", "mean race s", "mean stone");
+    out << line;
+    for (const BalanceRow& row : rows) {
+        std::snprintf(line, sizeof(line), "%5d  %-8s  %5d  %7.1f%%  %10.2f  %11.2f  %10.2f\n", row.level,
+                      std::string(BotName(row.bot)).c_str(), row.races, row.winRate * 100.0, row.meanPlace,
+                      row.meanRaceSeconds, row.meanTurnedToStone);
+        out << line;
+    }
+    return out.str();
+}
+
+std::string BalanceJson(const std::vector<BalanceRow>& rows) {
+    std::ostringstream out;
+    for (const BalanceRow& row : rows) {
+        out << "{\"level\":" << row.level << ",\"bot\":\"" << BotName(row.bot) << "\",\"races\":" << row.races
+            << ",\"winRate\":" << Fixed(row.winRate, 4) << ",\"meanPlace\":" << Fixed(row.meanPlace, 4)
+            << ",\"meanRaceSeconds\":" << Fixed(row.meanRaceSeconds, 4)
+            << ",\"meanTurnedToStone\":" << Fixed(row.meanTurnedToStone, 4) << "}\n";
+    }
+    return out.str();
+}
+
+std::string BalanceSvg(const std::vector<BalanceRow>& rows) {
+    constexpr double kBarWidth = 24.0;
+    constexpr double kGroupGap = 28.0;
+    constexpr double kChartHeight = 200.0;
+    constexpr double kLeft = 50.0;
+    constexpr double kTop = 30.0;
+    int32_t levels = 0;
+    for (const BalanceRow& row : rows)
+        levels = std::max(levels, row.level);
+    const double groupWidth = kBarWidth * kBots.size() + kGroupGap;
+    const double width = kLeft + groupWidth * levels + 140.0;
+    const double height = kTop + kChartHeight + 50.0;
+    std::ostringstream out;
+    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Fixed(width, 0) << "\" height=\""
+        << Fixed(height, 0) << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+    out << "<text x=\"" << kLeft << "\" y=\"18\">Win rate per level and bot</text>\n";
+    for (int32_t percent = 0; percent <= 100; percent += 25) {
+        const double y = kTop + kChartHeight * (1.0 - percent / 100.0);
+        out << "<line x1=\"" << kLeft << "\" y1=\"" << Fixed(y, 1) << "\" x2=\"" << Fixed(width - 140.0, 1)
+            << "\" y2=\"" << Fixed(y, 1) << "\" stroke=\"#dddddd\"/>\n";
+        out << "<text x=\"" << kLeft - 6 << "\" y=\"" << Fixed(y + 4, 1) << "\" text-anchor=\"end\">"
+            << percent << "%</text>\n";
+    }
+    for (const BalanceRow& row : rows) {
+        size_t slot = 0;
+        for (; slot < kBots.size() && kBots[slot] != row.bot; ++slot) {
+        }
+        const double x = kLeft + kGroupGap / 2 + groupWidth * (row.level - 1) + kBarWidth * slot;
+        const double barHeight = kChartHeight * std::clamp(row.winRate, 0.0, 1.0);
+        out << "<rect x=\"" << Fixed(x, 1) << "\" y=\"" << Fixed(kTop + kChartHeight - barHeight, 1)
+            << "\" width=\"" << Fixed(kBarWidth - 2, 1) << "\" height=\"" << Fixed(barHeight, 1)
+            << "\" fill=\"" << BotColour(row.bot) << "\"><title>level " << row.level << ", "
+            << BotName(row.bot) << ": " << Fixed(row.winRate * 100.0, 1) << "%</title></rect>\n";
+    }
+    for (int32_t level = 1; level <= levels; ++level) {
+        const double x = kLeft + kGroupGap / 2 + groupWidth * (level - 1) + kBarWidth * kBots.size() / 2;
+        out << "<text x=\"" << Fixed(x, 1) << "\" y=\"" << Fixed(kTop + kChartHeight + 18, 1)
+            << "\" text-anchor=\"middle\">level " << level << "</text>\n";
+    }
+    for (size_t slot = 0; slot < kBots.size(); ++slot) {
+        const double y = kTop + 20.0 * slot;
+        out << "<rect x=\"" << Fixed(width - 120.0, 1) << "\" y=\"" << Fixed(y, 1)
+            << "\" width=\"12\" height=\"12\" fill=\"" << BotColour(kBots[slot]) << "\"/>\n";
+        out << "<text x=\"" << Fixed(width - 102.0, 1) << "\" y=\"" << Fixed(y + 11, 1) << "\">"
+            << BotName(kBots[slot]) << "</text>\n";
+    }
+    out << "</svg>\n";
+    return out.str();
+}
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#pragma once
+// The balance report for level designers: every level of the main scene played many times by each bot,
+// one row per level and bot with how often the bot won, where it placed, how long its races took and how
+// often it was turned to stone.
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/race_bot.h"
+
+namespace app {
+
+struct BalanceRun {
+    std::filesystem::path scene;
+    std::filesystem::path assetsDirectory;
+    // Settings written while the races run go here, never into the player's own data folder.
+    std::filesystem::path dataDirectory;
+    int32_t races = 50;
+    // Race i of every row plays with seed + i, so each row meets the same watchers and racers.
+    uint64_t seed = 1;
+    double reactionSeconds = 0.25;
+};
+
+struct BalanceRow {
+    int32_t level = 0;
+    BotKind bot = BotKind::Careful;
+    int32_t races = 0;
+    double winRate = 0.0;
+    double meanPlace = 0.0;
+    double meanRaceSeconds = 0.0;
+    double meanTurnedToStone = 0.0;
+};
+
+// How many levels the scene's LevelManager lists; nullopt (after one error line) when the scene cannot
+// be read or lists none.
+std::optional<int32_t> CountLevels(const std::filesystem::path& scene);
+
+// Every level with the careful, reckless and idle bots, in that order; nullopt when the scene could not
+// be loaded.
+std::optional<std::vector<BalanceRow>> RunBalance(const BalanceRun& run);
+
+std::string BalanceTable(const std::vector<BalanceRow>& rows);
+// One JSON object per row, one row a line.
+std::string BalanceJson(const std::vector<BalanceRow>& rows);
+// The win rates as bars, grouped by level, one colour per bot.
+std::string BalanceSvg(const std::vector<BalanceRow>& rows);
+
+}  // namespace app
