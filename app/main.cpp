@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/headless_runner.h"
+#include "app/windowed_runner.h"
 #include "engine/core/data_directory.h"
 #include "engine/core/log.h"
 
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDirectory, "Folder for settings and saves");
     cli.add_option("--assets", run.assetsDirectory, "Assets folder")->check(CLI::ExistingDirectory);
     cli.add_option("--scene", scene, "Scene file, relative to the assets folder");
+    app::WindowedRun windowed;
+    app::AddWindowedOptions(cli, windowed, frames);
     CLI11_PARSE(cli, argc, argv);
 
     engine::DataDirectory::Set(engine::DataDirectory::Resolve(dataDirectory));
@@ -39,9 +42,10 @@ int main(int argc, char** argv) {
         run.frames = int64_t{run.races} * 120 * 60;
 
     if (!isHeadless) {
-        engine::Log::Info(
-            "The windowed game is not built yet, so Stone Sprint runs its headless simulation of the scene "
-            "instead.");
+        windowed.frames = frames->count() > 0 ? run.frames : 0;
+        if (auto exitCode = app::RunWindowed(windowed, run, dataDirectory))
+            return *exitCode;
+        app::PrepareHeadlessFallback(run, frames->count() > 0);
     }
     return app::RunHeadless(run);
 }
