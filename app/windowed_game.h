@@ -32,8 +32,8 @@ class WindowedGame {
 public:
     // Null when the window cannot be opened (`failure` and `problem` say why, nothing is logged), or after
     // one error line when the drawing or the scene cannot be set up (`failure` stays None).
-    static std::unique_ptr<WindowedGame> Start(const WindowedGameSettings& settings, engine::WindowFailure* failure,
-                                               std::string* problem);
+    static std::unique_ptr<WindowedGame> Start(const WindowedGameSettings& settings,
+                                               engine::WindowFailure* failure, std::string* problem);
     ~WindowedGame();
     WindowedGame(const WindowedGame&) = delete;
     WindowedGame& operator=(const WindowedGame&) = delete;

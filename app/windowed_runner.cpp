@@ -47,7 +47,8 @@ SDL_Scancode ScancodeOf(ScriptKey key) {
 // takes the same road as real input.
 class ScriptPlayer {
 public:
-    ScriptPlayer(std::vector<ScriptAction> actions, uint32_t windowId) : actions(std::move(actions)), windowId(windowId) {}
+    ScriptPlayer(std::vector<ScriptAction> actions, uint32_t windowId)
+        : actions(std::move(actions)), windowId(windowId) {}
 
     void Deliver(int64_t frame) {
         for (; next < actions.size() && actions[next].frame <= frame; ++next)
@@ -140,12 +141,15 @@ void AddWindowedOptions(CLI::App& cli, WindowedRun& run, CLI::Option* frames) {
            "--window", [&run](const std::string& text) { run.windowSize = *ParseWindowSize(text); },
            "Window size in pixels, WxH (default 540x1170, a portrait phone)")
         ->check([](const std::string& text) {
-            return ParseWindowSize(text) ? std::string() : "expected WxH, each side 64 to 16384 pixels, like 540x1170";
+            return ParseWindowSize(text) ? std::string()
+                                         : "expected WxH, each side 64 to 16384 pixels, like 540x1170";
         });
     cli.add_flag("--fullscreen", run.isFullscreen, "Fill the screen");
-    cli.add_option("--screenshot", run.screenshot, "Render --frames frames, write the last as a PNG here, exit")
+    cli.add_option("--screenshot", run.screenshot,
+                   "Render --frames frames, write the last as a PNG here, exit")
         ->needs(frames);
-    cli.add_option("--script", run.script, "Timed pointer and key actions for the windowed run (see the README)");
+    cli.add_option("--script", run.script,
+                   "Timed pointer and key actions for the windowed run (see the README)");
 }
 
 void PrepareHeadlessFallback(HeadlessRun& run, bool hasFrameLimit) {
@@ -160,7 +164,8 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
     // Screenshots may be taken without any display: SDL then draws off screen. Play needs a screen.
     if (!run.screenshot && !HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY") &&
         !HasEnvironment("SDL_VIDEODRIVER")) {
-        engine::Log::Info("No display (DISPLAY and WAYLAND_DISPLAY are unset): running a headless race instead.");
+        engine::Log::Info(
+            "No display (DISPLAY and WAYLAND_DISPLAY are unset): running a headless race instead.");
         return std::nullopt;
     }
     std::optional<std::vector<ScriptAction>> actions = std::vector<ScriptAction>{};
@@ -211,8 +216,9 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
             if (!engine::WritePng(*run.screenshot, renderer.DrawableSize(), renderer.ReadFrame()))
                 return 1;
             const engine::FrameStats& stats = renderer.LastFrame();
-            engine::Log::Info("Wrote " + run.screenshot->string() + " (" + std::to_string(renderer.DrawableSize().x) +
-                              " x " + std::to_string(renderer.DrawableSize().y) + ") after " + std::to_string(frame) +
+            engine::Log::Info("Wrote " + run.screenshot->string() + " (" +
+                              std::to_string(renderer.DrawableSize().x) + " x " +
+                              std::to_string(renderer.DrawableSize().y) + ") after " + std::to_string(frame) +
                               " frames; " + std::to_string(stats.DrawCalls()) + " draw calls in that frame");
         }
         if (isLastFrame || windowed->IsQuitRequested())

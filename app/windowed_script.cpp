@@ -64,7 +64,7 @@ std::optional<ScriptAction> ParseAction(const std::vector<std::string_view>& wor
         return true;
     };
     if (verb == "down" || verb == "drag" || verb == "tap") {
-        action.kind = verb == "down" ? ScriptActionKind::Down
+        action.kind = verb == "down"   ? ScriptActionKind::Down
                       : verb == "drag" ? ScriptActionKind::Drag
                                        : ScriptActionKind::Tap;
         if (arguments != 2) {

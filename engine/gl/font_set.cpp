@@ -23,7 +23,8 @@ const ImWchar kGlyphRanges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027, 
 int32_t StepIndex(float pixels) {
     if (!(pixels > kSmallestStep))
         return 0;
-    const auto index = static_cast<int32_t>(std::ceil(std::log(pixels / kSmallestStep) / std::log(kStepRatio) - 1e-4));
+    const auto index =
+        static_cast<int32_t>(std::ceil(std::log(pixels / kSmallestStep) / std::log(kStepRatio) - 1e-4));
     return std::clamp(index, 0, kLargestStepIndex);
 }
 

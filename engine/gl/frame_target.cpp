@@ -63,8 +63,9 @@ bool FrameTarget::Resize(glm::ivec2 newSize, int32_t newSamples) {
     const GLenum readStatus = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (drawStatus != GL_FRAMEBUFFER_COMPLETE || readStatus != GL_FRAMEBUFFER_COMPLETE) {
-        Log::Error("The frame's off-screen buffers (" + std::to_string(size.x) + " x " + std::to_string(size.y) +
-                   ", " + std::to_string(samples) + " samples) are refused by the driver");
+        Log::Error("The frame's off-screen buffers (" + std::to_string(size.x) + " x " +
+                   std::to_string(size.y) + ", " + std::to_string(samples) +
+                   " samples) are refused by the driver");
         Free();
         return false;
     }

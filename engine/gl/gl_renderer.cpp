@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <epoxy/gl.h>
 #include <imgui.h>
@@ -20,7 +21,8 @@ namespace engine {
 namespace {
 
 glm::vec3 ToLinear(const glm::vec4& color) {
-    return glm::pow(glm::vec3(color), glm::vec3(2.2f));
+    // The same gamma 2 as the shaders.
+    return glm::vec3(color) * glm::vec3(color);
 }
 
 // Keeps another ImGui context current again once a call into this renderer is done.
@@ -45,6 +47,12 @@ private:
 GlRenderer::GlRenderer(Runtime& owner, GlRendererSettings rendererSettings)
     : runtime(owner), settings(std::move(rendererSettings)) {
     const GlApi api = CurrentGlApi();
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = rendererName != nullptr ? rendererName : "";
+    for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
+        isSoftware = isSoftware || name.find(software) != std::string::npos;
+    if (isSoftware)
+        settings.samples = 1;
     textures = std::make_unique<TextureCache>(runtime.GetResources());
     scene = std::make_unique<SceneRenderer>(api, *textures, settings.scene);
     guiRenderer = std::make_unique<GuiRenderer>(api);

@@ -37,7 +37,8 @@ class UiPainter;
 
 struct GlRendererSettings {
     std::filesystem::path fontFile = STONESPRINT_UI_FONT;
-    // Samples per pixel of the off-screen frame (1: no multisampling).
+    // Samples per pixel of the off-screen frame (1: no multisampling) on a GPU. A software renderer draws
+    // one: four would double its frame time, past what a 60 fps game has.
     int32_t samples = 4;
     SceneRendererSettings scene;
 };
@@ -71,6 +72,8 @@ public:
     std::vector<uint8_t> ReadFrame() const { return target.ReadPixels(); }
     const FrameStats& LastFrame() const { return stats; }
     const SceneDrawList& LastSceneList() const { return sceneList; }
+    // Mesa's llvmpipe or softpipe, or another renderer without a GPU.
+    bool IsSoftwareRenderer() const { return isSoftware; }
 
 private:
     void DrawScene();
@@ -89,6 +92,7 @@ private:
     UiDrawList uiList;
     glm::ivec2 drawableSize{540, 1170};
     bool isFrameOpen = false;
+    bool isSoftware = false;
     FrameStats stats;
 };
 

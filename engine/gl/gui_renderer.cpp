@@ -84,10 +84,11 @@ void GuiRenderer::Draw(const ImDrawData& data, glm::ivec2 framebufferSize) {
     const float right = data.DisplayPos.x + data.DisplaySize.x;
     const float top = data.DisplayPos.y;
     const float bottom = data.DisplayPos.y + data.DisplaySize.y;
-    const glm::mat4 projection{{2.0f / (right - left), 0.0f, 0.0f, 0.0f},
-                               {0.0f, 2.0f / (top - bottom), 0.0f, 0.0f},
-                               {0.0f, 0.0f, -1.0f, 0.0f},
-                               {(right + left) / (left - right), (top + bottom) / (bottom - top), 0.0f, 1.0f}};
+    const glm::mat4 projection{
+        {2.0f / (right - left), 0.0f, 0.0f, 0.0f},
+        {0.0f, 2.0f / (top - bottom), 0.0f, 0.0f},
+        {0.0f, 0.0f, -1.0f, 0.0f},
+        {(right + left) / (left - right), (top + bottom) / (bottom - top), 0.0f, 1.0f}};
     program->Use();
     program->Set("uProjection", projection);
     program->Set("uTexture", 0);
@@ -102,8 +103,9 @@ void GuiRenderer::Draw(const ImDrawData& data, glm::ivec2 framebufferSize) {
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size) * sizeof(ImDrawVert),
                      list->VtxBuffer.Data, GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->IdxBuffer.Size) * sizeof(ImDrawIdx),
-                     list->IdxBuffer.Data, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(list->IdxBuffer.Size) * sizeof(ImDrawIdx), list->IdxBuffer.Data,
+                     GL_STREAM_DRAW);
         for (const ImDrawCmd& command : list->CmdBuffer) {
             if (command.UserCallback != nullptr) {
                 if (command.UserCallback != ImDrawCallback_ResetRenderState)

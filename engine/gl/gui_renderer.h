@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include <glm/glm.hpp>
 #include <imgui.h>
+#include <glm/glm.hpp>
 
 #include "engine/gl/gl_api.h"
 #include "engine/gl/shader_program.h"

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/particle_system_renderer.h"
@@ -41,7 +42,7 @@ void SceneDrawList::Clear() {
 
 void SceneDrawList::AddOpaque(const std::shared_ptr<Mesh>& mesh, int32_t submesh,
                               const std::shared_ptr<Material>& material, const SurfaceLook& look,
-                              const glm::mat4& model) {
+                              const glm::mat4& model, float reach, bool isClosed) {
     const BatchKey key{mesh.get(), submesh, material.get()};
     auto [found, isNew] = batchIndex.try_emplace(key, opaqueCount);
     if (isNew) {
@@ -52,8 +53,69 @@ void SceneDrawList::AddOpaque(const std::shared_ptr<Mesh>& mesh, int32_t submesh
         batch.submesh = submesh;
         batch.material = material;
         batch.look = look;
+        batch.reach = reach;
+        batch.isClosed = isClosed;
     }
-    opaque[found->second].models.push_back(model);
+    SurfaceBatch& batch = opaque[found->second];
+    batch.models.push_back(model);
+    batch.reach = std::min(batch.reach, reach);
+    batch.isClosed = batch.isClosed && isClosed;
+}
+
+namespace {
+
+constexpr int32_t kRoundSides = 12;
+
+// The built-in round shapes and their low-poly stand-ins, made on first use.
+struct LowPolyShapes {
+    std::shared_ptr<Mesh> sphere = MeshBuilder::Primitive(PrimitiveType::Sphere);
+    std::shared_ptr<Mesh> capsule = MeshBuilder::Primitive(PrimitiveType::Capsule);
+    std::shared_ptr<Mesh> cylinder = MeshBuilder::Primitive(PrimitiveType::Cylinder);
+    std::shared_ptr<Mesh> cone = MeshBuilder::Primitive(PrimitiveType::Cone);
+    std::shared_ptr<Mesh> lowSphere = std::make_shared<Mesh>("Sphere (low poly)");
+    std::shared_ptr<Mesh> lowCapsule = std::make_shared<Mesh>("Capsule (low poly)");
+    std::shared_ptr<Mesh> lowCylinder = std::make_shared<Mesh>("Cylinder (low poly)");
+    std::shared_ptr<Mesh> lowCone = std::make_shared<Mesh>("Cone (low poly)");
+
+    LowPolyShapes() {
+        MeshBuilder::Sphere(*lowSphere, 0.5f, kRoundSides, 8);
+        MeshBuilder::Capsule(*lowCapsule, 0.5f, 2.0f, kRoundSides, 3);
+        MeshBuilder::Cylinder(*lowCylinder, 0.5f, 2.0f, kRoundSides);
+        MeshBuilder::Cone(*lowCone, 0.5f, 1.0f, kRoundSides);
+    }
+};
+
+const LowPolyShapes& Shapes() {
+    static const LowPolyShapes shapes;
+    return shapes;
+}
+
+}  // namespace
+
+bool IsClosedPrimitive(const Mesh& mesh) {
+    const LowPolyShapes& shapes = Shapes();
+    if (&mesh == MeshBuilder::Primitive(PrimitiveType::Cube).get())
+        return true;
+    for (const Mesh* shape :
+         {shapes.sphere.get(), shapes.capsule.get(), shapes.cylinder.get(), shapes.cone.get(),
+          shapes.lowSphere.get(), shapes.lowCapsule.get(), shapes.lowCylinder.get(), shapes.lowCone.get()}) {
+        if (&mesh == shape)
+            return true;
+    }
+    return false;
+}
+
+const std::shared_ptr<Mesh>& DisplayMesh(const std::shared_ptr<Mesh>& mesh) {
+    const LowPolyShapes& shapes = Shapes();
+    if (mesh == shapes.sphere)
+        return shapes.lowSphere;
+    if (mesh == shapes.capsule)
+        return shapes.lowCapsule;
+    if (mesh == shapes.cylinder)
+        return shapes.lowCylinder;
+    if (mesh == shapes.cone)
+        return shapes.lowCone;
+    return mesh;
 }
 
 std::shared_ptr<Mesh> SceneCollector::SkinnedMesh(SkinnedMeshRenderer& renderer) {
@@ -104,7 +166,14 @@ void SceneCollector::Collect(Scene& scene, const glm::vec3& cameraPosition, cons
             mesh = SkinnedMesh(*skinned);
         if (!mesh || mesh->VertexCount() == 0)
             continue;
+        mesh = DisplayMesh(mesh);
         const glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
+        const Bounds& bounds = mesh->GetBounds();
+        const glm::vec3 centre = glm::vec3(model * glm::vec4(bounds.center, 1.0f));
+        const float radius = glm::length(glm::mat3(model) * bounds.Extents());
+        const float depth = glm::dot(centre - cameraPosition, cameraForward);
+        // A mirroring transform turns the faces inside out.
+        const bool isClosed = IsClosedPrimitive(*mesh) && glm::determinant(glm::mat3(model)) > 0.0f;
         const Renderer::MaterialArray& materials = renderer->SharedMaterials();
         const size_t submeshes = std::min(materials.size(), static_cast<size_t>(mesh->SubMeshCount()));
         for (size_t slot = 0; slot < submeshes; ++slot) {
@@ -114,16 +183,17 @@ void SceneCollector::Collect(Scene& scene, const glm::vec3& cameraPosition, cons
                 continue;
             const SurfaceLook look = LookOf(*material);
             if (!look.isTranslucent) {
-                list.AddOpaque(mesh, submesh, material, look, model);
+                list.AddOpaque(mesh, submesh, material, look, model, depth + radius, isClosed);
                 continue;
             }
-            const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh->GetBounds().center, 1.0f));
-            list.translucent.push_back(
-                {mesh, submesh, material, look, model, glm::dot(centre - cameraPosition, cameraForward)});
+            list.translucent.push_back({mesh, submesh, material, look, model, depth, isClosed});
         }
     }
-    std::stable_sort(list.translucent.begin(), list.translucent.end(),
-                     [](const TranslucentSurface& a, const TranslucentSurface& b) { return a.depth > b.depth; });
+    std::stable_sort(list.opaque.begin(), list.opaque.begin() + static_cast<std::ptrdiff_t>(list.opaqueCount),
+                     [](const SurfaceBatch& a, const SurfaceBatch& b) { return a.reach < b.reach; });
+    std::stable_sort(
+        list.translucent.begin(), list.translucent.end(),
+        [](const TranslucentSurface& a, const TranslucentSurface& b) { return a.depth > b.depth; });
 
     // Now and then, forget the bakes of renderers that are gone.
     if (++collections % 120 == 0) {

@@ -33,6 +33,13 @@ struct SurfaceBatch {
     SurfaceLook look;
     // One world matrix per renderer drawing this mesh, submesh and material.
     std::vector<glm::mat4> models;
+    // The nearest far edge of its surfaces along the camera's forward (world units): batches are drawn
+    // in this order, so near and small things come first and hide what lies behind them before it is
+    // shaded (a software renderer pays for every covered pixel), and the ground and the sky come last.
+    float reach = 0.0f;
+    // A closed shape (the built-in cube, sphere, capsule, cylinder and cone) never mirrored: its back
+    // faces are hidden and need not be drawn.
+    bool isClosed = true;
 };
 
 struct TranslucentSurface {
@@ -43,6 +50,7 @@ struct TranslucentSurface {
     glm::mat4 model{1.0f};
     // Along the camera's forward, of the mesh's bounds centre (world units).
     float depth = 0.0f;
+    bool isClosed = false;
 };
 
 struct ParticleDraw {
@@ -53,6 +61,7 @@ struct ParticleDraw {
 
 class SceneDrawList {
 public:
+    // In drawing order (see SurfaceBatch::reach).
     std::span<const SurfaceBatch> Opaque() const { return {opaque.data(), opaqueCount}; }
     // Farthest first.
     std::span<const TranslucentSurface> Translucent() const { return translucent; }
@@ -72,8 +81,9 @@ private:
         size_t operator()(const BatchKey& key) const;
     };
     void Clear();
-    void AddOpaque(const std::shared_ptr<Mesh>& mesh, int32_t submesh, const std::shared_ptr<Material>& material,
-                   const SurfaceLook& look, const glm::mat4& model);
+    void AddOpaque(const std::shared_ptr<Mesh>& mesh, int32_t submesh,
+                   const std::shared_ptr<Material>& material, const SurfaceLook& look, const glm::mat4& model,
+                   float reach, bool isClosed);
 
     std::vector<SurfaceBatch> opaque;
     size_t opaqueCount = 0;
@@ -81,6 +91,14 @@ private:
     std::vector<TranslucentSurface> translucent;
     std::vector<ParticleDraw> particles;
 };
+
+// Whether a mesh is one of the shared built-in closed shapes (Cube, Sphere, Capsule, Cylinder, Cone), or
+// the drawer's low-poly version of one.
+bool IsClosedPrimitive(const Mesh& mesh);
+// The mesh drawn for `mesh`: the shared round built-in shapes (sphere, capsule, cylinder, cone) are drawn
+// at the drawer's own low-poly detail, twelve sides around, the same size; every other mesh as it is.
+// Flat shading wants few, large faces, and a software renderer spends its time on triangles.
+const std::shared_ptr<Mesh>& DisplayMesh(const std::shared_ptr<Mesh>& mesh);
 
 // Fills a SceneDrawList from a scene. Keeps what skinned renderers baked (their blend shapes applied),
 // so a mesh is baked again only when its weights or its shared mesh change.

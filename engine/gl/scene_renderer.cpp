@@ -152,19 +152,21 @@ void SceneRenderer::Draw(const SceneDrawList& list, const CameraView& camera, co
     Clear(camera.background, viewportSize);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    // Quads and fans are seen from either side, as the scenes are authored.
-    glDisable(GL_CULL_FACE);
+    // Front faces wind clockwise on the screen (see mesh.h). Closed shapes skip their hidden back faces;
+    // quads and fans are seen from either side, as the scenes are authored.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
     surface->Use();
     surface->Set("uViewProjection", camera.viewProjection);
     surface->Set("uLightViewProjection", lightViewProjection);
     surface->Set("uCameraPosition", camera.position);
-    surface->Set("uLightDirection", sun != nullptr ? glm::normalize(sun->direction) : glm::vec3(0.0f, -1.0f, 0.0f));
+    surface->Set("uLightDirection",
+                 sun != nullptr ? glm::normalize(sun->direction) : glm::vec3(0.0f, -1.0f, 0.0f));
     surface->Set("uLightColor", sun != nullptr ? sun->color : glm::vec3(0.0f));
     surface->Set("uAmbientColor", sun != nullptr ? sun->ambient : glm::vec3(1.0f));
     surface->Set("uShadowStrength", hasShadows ? settings.shadowStrength : 0.0f);
-    surface->Set("uShadowTexel", glm::vec2(1.0f / static_cast<float>(settings.shadowMapSize)));
     surface->Set("uFlat", settings.isFlatShaded ? 1.0f : 0.0f);
     surface->Set("uMainTexture", 0);
     surface->Set("uShadowMap", 1);
@@ -183,10 +185,12 @@ void SceneRenderer::Draw(const SceneDrawList& list, const CameraView& camera, co
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const TranslucentSurface& surfaceDraw : list.Translucent()) {
+        SetCulling(surfaceDraw.isClosed);
         UseSurfaceLook(surfaceDraw.look);
         DrawSurface(meshes.Prepare(surfaceDraw.mesh), surfaceDraw.submesh, offset, 1);
         ++offset;
     }
+    glDisable(GL_CULL_FACE);
     DrawParticles(list, camera);
     glDepthMask(GL_TRUE);
     if (debug != nullptr)
@@ -204,19 +208,33 @@ void SceneRenderer::DrawShadowMap(const SceneDrawList& list, const glm::mat4& li
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
-    // Pushes the stored depth back along slopes, so lit faces do not shadow themselves.
+    // Closed shapes cast from their faces turned away from the light: the stored depth then lies behind the
+    // lit faces, which keeps them from shadowing themselves, and half the faces are skipped.
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);
+    // Pushes the stored depth back along slopes too, for the flat and open shapes.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     shadowDepth->Use();
     shadowDepth->Set("uLightViewProjection", lightViewProjection);
     size_t offset = 0;
     for (const SurfaceBatch& batch : list.Opaque()) {
-        if (batch.look.isLit)
+        if (batch.look.isLit) {
+            SetCulling(batch.isClosed);
             DrawSurface(meshes.Prepare(batch.mesh), batch.submesh, offset, batch.models.size());
+        }
         offset += batch.models.size();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+}
+
+void SceneRenderer::SetCulling(bool isClosed) {
+    if (isClosed)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::UseSurfaceLook(const SurfaceLook& look) {
@@ -224,7 +242,9 @@ void SceneRenderer::UseSurfaceLook(const SurfaceLook& look) {
     surface->Set("uTextureTransform", glm::vec4(look.textureScale, look.textureOffset));
     surface->Set("uGlossiness", look.glossiness);
     surface->Set("uLit", look.isLit ? 1.0f : 0.0f);
-    glBindTexture(GL_TEXTURE_2D, textures.Get(look.texture));
+    const uint32_t texture = textures.Get(look.texture);
+    surface->Set("uHasTexture", texture != textures.White() ? 1.0f : 0.0f);
+    glBindTexture(GL_TEXTURE_2D, texture);
 }
 
 void SceneRenderer::DrawSurface(const GpuMesh& gpu, int32_t submesh, size_t instanceOffset, size_t count) {
@@ -286,7 +306,7 @@ void SceneRenderer::DrawDebug(const DebugShapes& debug, const CameraView& camera
                     const float angle = 6.2831853f * static_cast<float>(step + end) / kSphereSegments;
                     const float c = std::cos(angle) * sphere.radius;
                     const float s = std::sin(angle) * sphere.radius;
-                    const glm::vec3 offset = axis == 0 ? glm::vec3(0.0f, c, s)
+                    const glm::vec3 offset = axis == 0   ? glm::vec3(0.0f, c, s)
                                              : axis == 1 ? glm::vec3(c, 0.0f, s)
                                                          : glm::vec3(c, s, 0.0f);
                     add(sphere.center + offset, sphere.color);

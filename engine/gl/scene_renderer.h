@@ -57,8 +57,8 @@ public:
 
     bool IsReady() const { return isReady; }
     // Draws into the bound framebuffer of `viewportSize` pixels, clearing it first. Debug shapes may be null.
-    void Draw(const SceneDrawList& list, const CameraView& camera, const SunLight* sun, const DebugShapes* debug,
-              glm::ivec2 viewportSize);
+    void Draw(const SceneDrawList& list, const CameraView& camera, const SunLight* sun,
+              const DebugShapes* debug, glm::ivec2 viewportSize);
     // Clears the bound framebuffer to `color` (sRGB): a scene without a camera.
     void Clear(const glm::vec4& color, glm::ivec2 viewportSize);
 
@@ -70,6 +70,7 @@ private:
     void DrawShadowMap(const SceneDrawList& list, const glm::mat4& lightViewProjection);
     void DrawSurface(const GpuMesh& gpu, int32_t submesh, size_t instanceOffset, size_t instances);
     void UseSurfaceLook(const SurfaceLook& look);
+    static void SetCulling(bool isClosed);
     void DrawParticles(const SceneDrawList& list, const CameraView& camera);
     void DrawDebug(const DebugShapes& debug, const CameraView& camera);
 

@@ -70,7 +70,8 @@ std::unique_ptr<ShaderProgram> ShaderProgram::Build(const ShaderSource& source, 
     GLint isLinked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &isLinked);
     if (isLinked != GL_TRUE) {
-        Log::Error("Shader program '" + std::string(source.name) + "' does not link: " + InfoLog(program, true));
+        Log::Error("Shader program '" + std::string(source.name) +
+                   "' does not link: " + InfoLog(program, true));
         glDeleteProgram(program);
         return nullptr;
     }

@@ -2,9 +2,8 @@
 
 namespace engine::shaders {
 
-const ShaderSource kSurface{
-    "Surface",
-    R"(
+const ShaderSource kSurface{"Surface",
+                            R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -33,13 +32,14 @@ void main() {
     gl_Position = uViewProjection * world;
 }
 )",
-    R"(
+                            R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vLightPosition;
 uniform vec4 uColor;
 uniform sampler2D uMainTexture;
+uniform float uHasTexture;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -49,27 +49,26 @@ uniform float uGlossiness;
 uniform float uLit;
 uniform float uFlat;
 uniform float uShadowStrength;
-uniform vec2 uShadowTexel;
 layout(location = 0) out vec4 fragColor;
 
-vec3 ToLinear(vec3 c) { return pow(c, vec3(2.2)); }
-vec3 ToDisplay(vec3 c) { return pow(c, vec3(1.0 / 2.2)); }
+// Gamma 2 instead of the exact curve: a square and a square root are far cheaper per pixel, which counts
+// on a software renderer, and the difference does not show on flat colours.
+vec3 ToLinear(vec3 c) { return c * c; }
+vec3 ToDisplay(vec3 c) { return sqrt(c); }
 
-float Lightness(vec3 position) {
+float Lightness() {
     vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0)
         return 1.0;
-    // Four bilinear comparisons in a small square: soft edges at the cost of four taps.
-    float lit = 0.0;
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
-    return mix(1.0, lit * 0.25, uShadowStrength);
+    // One filtered comparison: the hardware blends the four nearest texels, enough for a soft edge.
+    return mix(1.0, texture(uShadowMap, p), uShadowStrength);
 }
 
 void main() {
-    vec4 albedo = uColor * texture(uMainTexture, vUv);
+    vec4 albedo = uColor;
+    // Most surfaces are flat colours: a sample of a white texel would cost every pixel for nothing.
+    if (uHasTexture > 0.5)
+        albedo *= texture(uMainTexture, vUv);
     if (uLit < 0.5) {
         fragColor = albedo;
         return;
@@ -81,21 +80,28 @@ void main() {
     if (dot(normal, toCamera) < 0.0)
         normal = -normal;
     vec3 toLight = -uLightDirection;
-    float diffuse = max(dot(normal, toLight), 0.0) * Lightness(vWorldPosition);
+    float diffuse = max(dot(normal, toLight), 0.0);
+    if (diffuse > 0.0)
+        diffuse *= Lightness();
     // Sky from above, a little bounce from the ground below: shadows stay cool and never black.
-    float skyward = normal.y * 0.5 + 0.5;
-    vec3 ambient = uAmbientColor * mix(0.55, 1.0, skyward);
-    vec3 halfway = normalize(toLight + toCamera);
-    float shininess = mix(8.0, 96.0, uGlossiness);
-    float specular = pow(max(dot(normal, halfway), 0.0), shininess) * uGlossiness * 0.5 * diffuse;
-    vec3 color = ToLinear(albedo.rgb) * (ambient + uLightColor * diffuse) + uLightColor * specular;
+    vec3 ambient = uAmbientColor * (0.775 + 0.225 * normal.y);
+    vec3 color = ToLinear(albedo.rgb) * (ambient + uLightColor * diffuse);
+    if (uGlossiness > 0.0) {
+        vec3 halfway = normalize(toLight + toCamera);
+        float highlight = max(dot(normal, halfway), 0.0);
+        // A cheap tight lobe: the eighth power, squared once more for glossier surfaces.
+        highlight *= highlight;
+        highlight *= highlight;
+        highlight *= highlight;
+        highlight = mix(highlight, highlight * highlight, uGlossiness);
+        color += uLightColor * (highlight * uGlossiness * 0.5 * diffuse);
+    }
     fragColor = vec4(ToDisplay(color), albedo.a);
 }
 )"};
 
-const ShaderSource kShadowDepth{
-    "ShadowDepth",
-    R"(
+const ShaderSource kShadowDepth{"ShadowDepth",
+                                R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec4 aModel0;
 layout(location = 4) in vec4 aModel1;
@@ -106,16 +112,15 @@ void main() {
     gl_Position = uLightViewProjection * mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
 }
 )",
-    R"(
+                                R"(
 layout(location = 0) out vec4 fragColor;
 void main() {
     fragColor = vec4(1.0);
 }
 )"};
 
-const ShaderSource kParticle{
-    "Particle",
-    R"(
+const ShaderSource kParticle{"Particle",
+                             R"(
 layout(location = 0) in vec2 aCorner;
 layout(location = 3) in vec4 aCenterSize;
 layout(location = 4) in vec4 aColor;
@@ -131,7 +136,7 @@ void main() {
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )",
-    R"(
+                             R"(
 in vec2 vCorner;
 in vec4 vColor;
 uniform vec4 uColor;
@@ -149,9 +154,8 @@ void main() {
 }
 )"};
 
-const ShaderSource kLine{
-    "Line",
-    R"(
+const ShaderSource kLine{"Line",
+                         R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 uniform mat4 uViewProjection;
@@ -161,7 +165,7 @@ void main() {
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )",
-    R"(
+                         R"(
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
@@ -169,9 +173,8 @@ void main() {
 }
 )"};
 
-const ShaderSource kGui{
-    "Gui",
-    R"(
+const ShaderSource kGui{"Gui",
+                        R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -184,7 +187,7 @@ void main() {
     gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
 }
 )",
-    R"(
+                        R"(
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;

@@ -9,7 +9,8 @@ glm::mat4 FitShadowBox(const glm::vec3& lightDirection, const std::array<glm::ve
                        const ShadowFitSettings& settings) {
     const glm::vec3 forward = glm::normalize(lightDirection);
     // Any up that is not along the light will do; straight-down sunlight takes the world's forward.
-    const glm::vec3 helper = std::abs(forward.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 helper =
+        std::abs(forward.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
     const glm::vec3 right = glm::normalize(glm::cross(helper, forward));
     const glm::vec3 up = glm::cross(forward, right);
 

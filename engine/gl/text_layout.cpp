@@ -33,8 +33,8 @@ std::vector<Token> Tokenize(const std::vector<TextRun>& runs, const MeasureText&
             while (end < text.size() && text[end] != '\n' && (text[end] == ' ') == isSpace)
                 ++end;
             const std::string_view piece = text.substr(start, end - start);
-            tokens.push_back({isSpace ? TokenKind::Space : TokenKind::Word, run, piece,
-                              measure(piece, runs[run].isBold)});
+            tokens.push_back(
+                {isSpace ? TokenKind::Space : TokenKind::Word, run, piece, measure(piece, runs[run].isBold)});
             start = end;
         }
     }
@@ -122,7 +122,8 @@ TextBlock LayoutText(const std::vector<TextRun>& runs, glm::vec2 boxSize, TextAl
     const std::vector<Token> tokens = Tokenize(runs, measure);
     if (tokens.empty())
         return block;
-    std::vector<Line> lines = BreakLines(tokens, boxSize.x > 0.0f ? boxSize.x : std::numeric_limits<float>::max());
+    std::vector<Line> lines =
+        BreakLines(tokens, boxSize.x > 0.0f ? boxSize.x : std::numeric_limits<float>::max());
     if (static_cast<float>(lines.size()) * lineHeight > boxSize.y + 0.5f)
         lines = BreakLines(tokens, std::numeric_limits<float>::max());
 
@@ -139,12 +140,13 @@ TextBlock LayoutText(const std::vector<TextRun>& runs, glm::vec2 boxSize, TextAl
             const TextRun& run = runs[token->run];
             TextPiece* last = block.pieces.empty() ? nullptr : &block.pieces.back();
             // Neighbours of one style on one line are drawn as one piece.
-            if (last != nullptr && last->position.y == y && last->color == run.color && last->isBold == run.isBold &&
-                std::abs(last->position.x + last->width - x) < 0.01f) {
+            if (last != nullptr && last->position.y == y && last->color == run.color &&
+                last->isBold == run.isBold && std::abs(last->position.x + last->width - x) < 0.01f) {
                 last->text += token->text;
                 last->width += token->width;
             } else {
-                block.pieces.push_back({std::string(token->text), run.color, run.isBold, {x, y}, token->width});
+                block.pieces.push_back(
+                    {std::string(token->text), run.color, run.isBold, {x, y}, token->width});
             }
             x += token->width;
         }

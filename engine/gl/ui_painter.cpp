@@ -51,7 +51,8 @@ bool IsRingTrack(const GameObject& object) {
         const auto* own = object.GetComponent<RectTransform>();
         const auto* childRect = child->GetGameObject().GetComponent<RectTransform>();
         if (fill != nullptr && IsRadialFill(*fill) && own != nullptr && childRect != nullptr &&
-            glm::all(glm::lessThan(glm::abs(childRect->ScreenRect().Size() - own->ScreenRect().Size()), glm::vec2(0.5f))))
+            glm::all(glm::lessThan(glm::abs(childRect->ScreenRect().Size() - own->ScreenRect().Size()),
+                                   glm::vec2(0.5f))))
             return true;
     }
     return false;
@@ -68,14 +69,14 @@ UiShape ShapeOf(const UiDrawItem& item, glm::vec2 screenSize) {
     if (!item.sprite.empty())
         return UiShape::Rectangle;
     const UiRect& rect = item.rect;
-    const bool coversScreen =
-        rect.min.x <= 0.5f && rect.min.y <= 0.5f && rect.max.x >= screenSize.x - 0.5f && rect.max.y >= screenSize.y - 0.5f;
+    const bool coversScreen = rect.min.x <= 0.5f && rect.min.y <= 0.5f && rect.max.x >= screenSize.x - 0.5f &&
+                              rect.max.y >= screenSize.y - 0.5f;
     if (coversScreen)
         return UiShape::Rectangle;
     if (std::abs(rect.Width() - rect.Height()) <= 0.5f) {
         const Image* image = ImageOf(item);
         return image != nullptr && (IsRadialFill(*image) || IsRingTrack(*item.source)) ? UiShape::Ring
-                                                                                      : UiShape::Disc;
+                                                                                       : UiShape::Disc;
     }
     return UiShape::Rounded;
 }
@@ -150,7 +151,8 @@ void UiPainter::PaintImage(const UiDrawItem& item, glm::vec2 screenSize, ImDrawL
                 const float thickness = std::max(1.5f, radius * kRimShare);
                 const glm::vec2 centre = item.rect.Center();
                 drawList.AddCircle(ImVec2(centre.x, screenHeight - centre.y), radius - thickness * 0.5f,
-                                   ToColor({glm::vec3(painted), std::min(1.0f, painted.w * 2.5f)}), 0, thickness);
+                                   ToColor({glm::vec3(painted), std::min(1.0f, painted.w * 2.5f)}), 0,
+                                   thickness);
             }
             return;
         }
@@ -164,7 +166,8 @@ void UiPainter::PaintImage(const UiDrawItem& item, glm::vec2 screenSize, ImDrawL
                     // A darker lip under the face: the button stands off the screen until pressed.
                     const glm::vec4 painted = PaintedColor(item);
                     const float lip = std::max(2.0f, item.rect.Height() * kLipShare);
-                    drawList.AddRectFilled(ImVec2(topLeft.x, topLeft.y + lip), ImVec2(bottomRight.x, bottomRight.y + lip),
+                    drawList.AddRectFilled(ImVec2(topLeft.x, topLeft.y + lip),
+                                           ImVec2(bottomRight.x, bottomRight.y + lip),
                                            ToColor({glm::vec3(painted) * kLipShade, painted.w}), radius);
                 }
                 drawList.AddRectFilled(topLeft, bottomRight, color, radius);
@@ -184,7 +187,8 @@ void UiPainter::PaintText(const UiDrawItem& item, float screenHeight, ImDrawList
     const float size = item.fontSize;
     const float boldOffset = std::max(1.0f, size * kBoldOffset);
     const MeasureText measure = [&](std::string_view text, bool isBold) {
-        const float width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
+        const float width =
+            font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size()).x;
         return isBold ? width + boldOffset : width;
     };
     const TextBlock block = LayoutText(item.runs, item.rect.Size(), item.alignment, size, measure);

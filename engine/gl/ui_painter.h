@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
-#include <glm/glm.hpp>
 #include <imgui.h>
+#include <glm/glm.hpp>
 
 #include "engine/gl/font_set.h"
 #include "engine/ui/ui_draw_list.h"

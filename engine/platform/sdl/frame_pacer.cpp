@@ -6,14 +6,18 @@ namespace engine {
 
 FramePacer::FramePacer()
     : FramePacer(
-          [] { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); },
+          [] {
+              return static_cast<double>(SDL_GetPerformanceCounter()) /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
+          },
           [](double seconds) {
               // SDL_Delay sleeps whole milliseconds; the last one is waited out on the clock.
               const double start = static_cast<double>(SDL_GetPerformanceCounter()) /
                                    static_cast<double>(SDL_GetPerformanceFrequency());
               if (seconds > 0.002)
                   SDL_Delay(static_cast<Uint32>((seconds - 0.001) * 1000.0));
-              while (static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()) -
+              while (static_cast<double>(SDL_GetPerformanceCounter()) /
+                             static_cast<double>(SDL_GetPerformanceFrequency()) -
                          start <
                      seconds) {
               }

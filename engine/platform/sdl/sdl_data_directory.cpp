@@ -8,9 +8,11 @@
 
 namespace engine {
 
-std::filesystem::path ResolveWindowedDataDirectory(const std::optional<std::filesystem::path>& commandLineFlag) {
+std::filesystem::path ResolveWindowedDataDirectory(
+    const std::optional<std::filesystem::path>& commandLineFlag) {
     const char* variable = std::getenv("STONESPRINT_DATA_DIR");
-    const bool isOverridden = (commandLineFlag && !commandLineFlag->empty()) || (variable != nullptr && *variable != '\0');
+    const bool isOverridden =
+        (commandLineFlag && !commandLineFlag->empty()) || (variable != nullptr && *variable != '\0');
     if (isOverridden)
         return DataDirectory::Resolve(commandLineFlag);
     char* preferences = SDL_GetPrefPath("StoneSprint", "stonesprint");

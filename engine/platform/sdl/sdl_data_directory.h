@@ -9,6 +9,7 @@
 namespace engine {
 
 // SDL's preference folder is created when asked for; where SDL has none, the headless rules apply.
-std::filesystem::path ResolveWindowedDataDirectory(const std::optional<std::filesystem::path>& commandLineFlag);
+std::filesystem::path ResolveWindowedDataDirectory(
+    const std::optional<std::filesystem::path>& commandLineFlag);
 
 }  // namespace engine

@@ -113,8 +113,9 @@ void SdlPlatform::KeyFingerDown() {
     float reach = 0.0f;
     Joystick* joystick = runtime.GetScene().FindFirst<Joystick>();
     if (joystick != nullptr && joystick->IsActiveAndEnabled()) {
-        const RectTransform* area = joystick->background ? joystick->background.Get()
-                                                          : joystick->GetGameObject().GetComponent<RectTransform>();
+        const RectTransform* area = joystick->background
+                                        ? joystick->background.Get()
+                                        : joystick->GetGameObject().GetComponent<RectTransform>();
         if (area != nullptr) {
             const UiRect rect = area->ScreenRect();
             centre = rect.Center();
@@ -204,16 +205,26 @@ void SdlPlatform::FeedGuiKey(const SDL_Event& event, bool isDown) {
     if (io == nullptr)
         return;
     static constexpr std::pair<ImGuiKey_, SDL_Scancode> kKeys[] = {
-        {ImGuiKey_Tab, SDL_SCANCODE_TAB},         {ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT},
-        {ImGuiKey_RightArrow, SDL_SCANCODE_RIGHT}, {ImGuiKey_UpArrow, SDL_SCANCODE_UP},
-        {ImGuiKey_DownArrow, SDL_SCANCODE_DOWN},   {ImGuiKey_PageUp, SDL_SCANCODE_PAGEUP},
-        {ImGuiKey_PageDown, SDL_SCANCODE_PAGEDOWN}, {ImGuiKey_Home, SDL_SCANCODE_HOME},
-        {ImGuiKey_End, SDL_SCANCODE_END},         {ImGuiKey_Delete, SDL_SCANCODE_DELETE},
-        {ImGuiKey_Backspace, SDL_SCANCODE_BACKSPACE}, {ImGuiKey_Space, SDL_SCANCODE_SPACE},
-        {ImGuiKey_Enter, SDL_SCANCODE_RETURN},    {ImGuiKey_Escape, SDL_SCANCODE_ESCAPE},
-        {ImGuiKey_A, SDL_SCANCODE_A},             {ImGuiKey_C, SDL_SCANCODE_C},
-        {ImGuiKey_V, SDL_SCANCODE_V},             {ImGuiKey_X, SDL_SCANCODE_X},
-        {ImGuiKey_Y, SDL_SCANCODE_Y},             {ImGuiKey_Z, SDL_SCANCODE_Z}};
+        {ImGuiKey_Tab, SDL_SCANCODE_TAB},
+        {ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT},
+        {ImGuiKey_RightArrow, SDL_SCANCODE_RIGHT},
+        {ImGuiKey_UpArrow, SDL_SCANCODE_UP},
+        {ImGuiKey_DownArrow, SDL_SCANCODE_DOWN},
+        {ImGuiKey_PageUp, SDL_SCANCODE_PAGEUP},
+        {ImGuiKey_PageDown, SDL_SCANCODE_PAGEDOWN},
+        {ImGuiKey_Home, SDL_SCANCODE_HOME},
+        {ImGuiKey_End, SDL_SCANCODE_END},
+        {ImGuiKey_Delete, SDL_SCANCODE_DELETE},
+        {ImGuiKey_Backspace, SDL_SCANCODE_BACKSPACE},
+        {ImGuiKey_Space, SDL_SCANCODE_SPACE},
+        {ImGuiKey_Enter, SDL_SCANCODE_RETURN},
+        {ImGuiKey_Escape, SDL_SCANCODE_ESCAPE},
+        {ImGuiKey_A, SDL_SCANCODE_A},
+        {ImGuiKey_C, SDL_SCANCODE_C},
+        {ImGuiKey_V, SDL_SCANCODE_V},
+        {ImGuiKey_X, SDL_SCANCODE_X},
+        {ImGuiKey_Y, SDL_SCANCODE_Y},
+        {ImGuiKey_Z, SDL_SCANCODE_Z}};
     for (const auto& [key, code] : kKeys)
         io->KeyMap[key] = code;
     const SDL_Scancode code = event.key.keysym.scancode;
@@ -245,7 +256,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
                 isQuitRequested = true;
             } else if (code == SDL_SCANCODE_F1 && event.key.repeat == 0) {
                 DebugMenuRequested.Invoke();
-            } else if (IsFingerKey(code) && event.key.repeat == 0 && !(io != nullptr && io->WantCaptureKeyboard)) {
+            } else if (IsFingerKey(code) && event.key.repeat == 0 &&
+                       !(io != nullptr && io->WantCaptureKeyboard)) {
                 const bool wasHeld = heldFingerKeys != 0;
                 heldFingerKeys |= static_cast<int32_t>(FingerKeyBit(code));
                 if (!wasHeld)
@@ -272,7 +284,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
             if (event.motion.which == SDL_TOUCH_MOUSEID)
                 break;
             if (io != nullptr) {
-                const glm::vec2 scale = glm::vec2(drawableSize) / glm::vec2(glm::max(windowSize, glm::ivec2(1)));
+                const glm::vec2 scale =
+                    glm::vec2(drawableSize) / glm::vec2(glm::max(windowSize, glm::ivec2(1)));
                 io->MousePos = ImVec2(static_cast<float>(event.motion.x) * scale.x,
                                       static_cast<float>(event.motion.y) * scale.y);
             }
@@ -284,14 +297,16 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
             if (event.button.which == SDL_TOUCH_MOUSEID)
                 break;
             const bool isDown = event.type == SDL_MOUSEBUTTONDOWN;
-            const glm::vec2 position = ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
+            const glm::vec2 position =
+                ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             if (io != nullptr) {
-                const glm::vec2 scale = glm::vec2(drawableSize) / glm::vec2(glm::max(windowSize, glm::ivec2(1)));
+                const glm::vec2 scale =
+                    glm::vec2(drawableSize) / glm::vec2(glm::max(windowSize, glm::ivec2(1)));
                 io->MousePos = ImVec2(static_cast<float>(event.button.x) * scale.x,
                                       static_cast<float>(event.button.y) * scale.y);
                 const int button = event.button.button == SDL_BUTTON_LEFT    ? 0
                                    : event.button.button == SDL_BUTTON_RIGHT ? 1
-                                                                              : 2;
+                                                                             : 2;
                 io->MouseDown[button] = isDown;
             }
             if (event.button.button != SDL_BUTTON_LEFT)

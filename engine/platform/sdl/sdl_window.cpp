@@ -25,7 +25,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
     std::unique_ptr<SdlWindow> opened(new SdlWindow());
     opened->api = settings.api;
     const bool isEs = settings.api == GlApi::Gles30;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, isEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        isEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, isEs ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -52,7 +53,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowSettings& settings, std::
     }
     SDL_GL_MakeCurrent(opened->window, opened->context);
     // Adaptive vsync first (a late frame tears instead of waiting a whole refresh), then plain vsync.
-    opened->hasVsync = settings.hasVsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
+    opened->hasVsync =
+        settings.hasVsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
     if (!settings.hasVsync)
         SDL_GL_SetSwapInterval(0);
     return opened;
