@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <regex>
 
 #include <CLI/CLI.hpp>
 
@@ -124,17 +123,6 @@ private:
 };
 
 }  // namespace
-
-std::optional<glm::ivec2> ParseWindowSize(const std::string& text) {
-    static const std::regex kSize("([0-9]{1,5})[xX]([0-9]{1,5})");
-    std::smatch match;
-    if (!std::regex_match(text, match, kSize))
-        return std::nullopt;
-    const glm::ivec2 size{std::stoi(match[1].str()), std::stoi(match[2].str())};
-    if (size.x < 64 || size.y < 64 || size.x > 16384 || size.y > 16384)
-        return std::nullopt;
-    return size;
-}
 
 void AddWindowedOptions(CLI::App& cli, WindowedRun& run, CLI::Option* frames) {
     cli.add_option_function<std::string>(

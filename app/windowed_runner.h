@@ -4,14 +4,11 @@
 // script of timed input, see windowed_script.h), writes the last one as a PNG and exits. Without a display
 // it says so in one line and hands back to the caller, which runs a headless race instead.
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string>
-
-#include <glm/glm.hpp>
 
 #include "app/headless_runner.h"
+#include "app/windowed_options.h"
 
 namespace CLI {
 class App;
@@ -20,17 +17,6 @@ class Option;
 
 namespace app {
 
-struct WindowedRun {
-    glm::ivec2 windowSize{540, 1170};
-    bool isFullscreen = false;
-    std::optional<std::filesystem::path> screenshot;
-    std::optional<std::filesystem::path> script;
-    // Frames to run; 0 runs until the window is closed.
-    int64_t frames = 0;
-};
-
-// "540x1170" (or with an upper-case X); nullopt for anything else, or sides below 64 or above 16384.
-std::optional<glm::ivec2> ParseWindowSize(const std::string& text);
 // --window, --fullscreen, --screenshot (which needs `frames`) and --script.
 void AddWindowedOptions(CLI::App& cli, WindowedRun& run, CLI::Option* frames);
 

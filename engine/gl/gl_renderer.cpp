@@ -20,11 +20,6 @@
 namespace engine {
 namespace {
 
-glm::vec3 ToLinear(const glm::vec4& color) {
-    // The same gamma 2 as the shaders.
-    return glm::vec3(color) * glm::vec3(color);
-}
-
 // Keeps another ImGui context current again once a call into this renderer is done.
 class GuiScope {
 public:
@@ -113,14 +108,8 @@ void GlRenderer::DrawScene() {
     }
     const CameraView view = ViewOf(*camera);
     collector.Collect(runtime.GetScene(), view.position, camera->GetTransform().Forward(), sceneList);
-    SunLight sun;
     const DirectionalLight* light = DirectionalLight::Main();
-    if (light != nullptr) {
-        sun.direction = light->Direction();
-        sun.color = ToLinear(light->color) * light->intensity;
-        sun.ambient = ToLinear(light->ambientColor);
-        sun.hasShadows = light->hasShadows;
-    }
+    const SunLight sun = light != nullptr ? SunOf(*light) : SunLight{};
     const DebugDraw* debug = DebugDraw::Current();
     const DebugShapes* shapes = debug != nullptr && debug->GizmosEnabled() ? &debug->Shapes() : nullptr;
     scene->Draw(sceneList, view, light != nullptr ? &sun : nullptr, shapes, drawableSize);

@@ -16,6 +16,7 @@
 #include "engine/gl/scene_draw_list.h"
 #include "engine/gl/shader_program.h"
 #include "engine/gl/shadow_fit.h"
+#include "engine/gl/sun_light.h"
 
 namespace engine {
 
@@ -31,13 +32,6 @@ struct CameraView {
     glm::vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
     // The view from the near plane to the shadow distance, for fitting the shadow map.
     std::array<glm::vec3, 8> shadowCorners{};
-};
-
-struct SunLight {
-    glm::vec3 direction{0.0f, -1.0f, 0.0f};  // where the light travels
-    glm::vec3 color{1.0f};                   // linear, times the intensity
-    glm::vec3 ambient{0.3f};                 // linear
-    bool hasShadows = true;
 };
 
 struct SceneRendererSettings {

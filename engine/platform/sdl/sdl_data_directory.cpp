@@ -15,7 +15,7 @@ std::filesystem::path ResolveWindowedDataDirectory(
         (commandLineFlag && !commandLineFlag->empty()) || (variable != nullptr && *variable != '\0');
     if (isOverridden)
         return DataDirectory::Resolve(commandLineFlag);
-    char* preferences = SDL_GetPrefPath("StoneSprint", "stonesprint");
+    char* preferences = SDL_GetPrefPath("", "stonesprint");
     if (preferences == nullptr)
         return DataDirectory::Resolve(commandLineFlag);
     std::filesystem::path folder(preferences);
