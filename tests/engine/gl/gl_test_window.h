@@ -3,6 +3,8 @@
 // display when there is one and off screen otherwise. Tests skip (with the reason) where no context of
 // the asked kind can be made.
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -17,6 +19,11 @@ inline std::unique_ptr<SdlWindow> OpenTestWindow(GlApi api, std::string& problem
     if (display == nullptr || *display == '\0')
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+    // Mesa's driver is unloaded with the last window; kept loaded instead, its lifelong allocations stay
+    // recognisable to the leak checker's suppressions (mesa_leaks.supp) until the process ends.
+    static void* const driver =
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+    (void)driver;
     return SdlWindow::Open({.size = size, .isHidden = true, .api = api, .hasVsync = false}, &problem);
 }
 

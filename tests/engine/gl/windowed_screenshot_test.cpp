@@ -276,6 +276,12 @@ protected:
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+#if defined(__SANITIZE_ADDRESS__)
+        // The game's runs keep every check but the leak check: Mesa's driver is unloaded when the window
+        // closes, and its lifelong allocations can then no longer be told from the game's. The game's own
+        // drawing is leak-checked in engine_gl_tests, in process.
+        setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
+#endif
         return true;
     }
 
@@ -338,7 +344,9 @@ protected:
         EXPECT_EQ(run.picture.height, kHeight);
         return run.picture;
     }
-    bool IsComplete(const Picture& picture) { return picture.width == kWidth && picture.height == kHeight; }
+    bool IsComplete(const Picture& picture) {
+        return picture.width == kWidth && picture.height == kHeight;
+    }
 };
 
 bool IsNearWhite(const Rgb& c) {
