@@ -67,7 +67,7 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
                                                 std::ostream& err) {
     CLI::App cli{
         "Stone Sprint: run to the finish while the watcher isn't looking.\n"
-        "Without a window yet, every run plays headless races and reports them."};
+        "Opens a window; --headless plays races without one and reports them."};
     CommandLine line;
     line.run.assetsDirectory = STONESPRINT_ASSETS_DIR;
     std::string bot = "reckless";
@@ -79,6 +79,10 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
     std::string assets = line.run.assetsDirectory.string();
     std::string scene = line.scene.string();
     std::string plot;
+    std::string frames;
+    std::string window;
+    std::string screenshot;
+    std::string script;
     cli.add_flag("--headless", line.isHeadless, "Run without a window (the only way the game runs today)");
     cli.add_option("--bot", bot,
                    "Who plays: reckless (holds the joystick forward all race, taps out of stone), "
@@ -118,6 +122,13 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
         ->type_name("DIR");
     cli.add_option("--scene", scene, "Scene file relative to the assets folder; default scenes/main.json")
         ->type_name("FILE");
+    cli.add_option("--window", window, "Window size in pixels, WxH (default 540x1170, a portrait phone)");
+    cli.add_flag("--fullscreen", line.windowed.isFullscreen, "Fill the screen");
+    cli.add_option("--frames", frames, "With --screenshot: frames to render before the picture is taken");
+    cli.add_option("--screenshot", screenshot, "Render --frames frames, write the last as a PNG here, exit")
+        ->type_name("FILE");
+    cli.add_option("--script", script, "Timed pointer and key actions for the windowed run (see the README)")
+        ->type_name("FILE");
     cli.footer(
         "Exit status: 0 when every race was played, 1 when the scene cannot be loaded, 2 for a bad "
         "command line, 3 when a race was not decided within 300 s of game time.");
@@ -133,6 +144,25 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
     }
 
     Refusal refuse(err);
+    if (cli.count("--window") > 0) {
+        if (auto size = ParseWindowSize(window))
+            line.windowed.windowSize = *size;
+        else
+            return refuse.Say("--window", "WxH, each side 64 to 16384 pixels, like 540x1170", window);
+    }
+    if (cli.count("--frames") > 0) {
+        if (auto count = WholeNumber<int64_t>(frames, 1, 1000000000))
+            line.windowed.frames = *count;
+        else
+            return refuse.Say("--frames", RangeText<int64_t>(1, 1000000000), frames);
+    }
+    if (cli.count("--screenshot") > 0) {
+        if (screenshot.empty() || cli.count("--frames") == 0)
+            return refuse.Say("--screenshot", "a PNG file and --frames with it", screenshot);
+        line.windowed.screenshot = screenshot;
+    }
+    if (cli.count("--script") > 0)
+        line.windowed.script = script;
     if (auto kind = BotFromName(bot))
         line.run.bot = *kind;
     else

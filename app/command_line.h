@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "app/headless_runner.h"
+#include "app/windowed_options.h"
 
 namespace app {
 
@@ -27,6 +28,8 @@ struct CommandLine {
     std::filesystem::path scene = "scenes/main.json";
     // Everything of the run but the data folder and the scene's full path, which the caller resolves.
     HeadlessRun run;
+    // The window, and what a screenshot run renders and plays; used unless --headless.
+    WindowedRun windowed;
 };
 
 // Exit status after a refused command line.

@@ -1,6 +1,7 @@
 // Stone Sprint: reads the command line and plays headless races on the main scene, one report line per
 // race and a summary on standard output; the game's own log goes to standard error.
 
+#include <csignal>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/headless_runner.h"
 #include "app/race_report.h"
+#include "app/windowed_runner.h"
 #include "engine/core/data_directory.h"
 #include "engine/core/log.h"
 #include "tools/level_validator.h"
@@ -48,6 +50,8 @@ int RunBalanceCommand(const app::CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past the file-size limit a write should fail (and the writers roll back), not kill the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     auto parsed = app::ParseCommandLine(argc, argv, std::cout, std::cerr);
     if (const int* status = std::get_if<int>(&parsed))
         return *status;
@@ -55,8 +59,15 @@ int main(int argc, char** argv) {
 
     // The report owns standard output; the game's lines would break a JSON reader's stream.
     engine::Log::SetSink([](engine::LogLevel, std::string_view text) { std::cerr << text << '\n'; });
-    if (!line.isHeadless)
-        engine::Log::Info("The windowed game is not built yet, so Stone Sprint plays its races headless.");
+    const bool isWindowed = !line.isHeadless && !line.isBalance && !line.isValidateLevels;
+    if (isWindowed) {
+        app::HeadlessRun game = line.run;
+        game.scene = game.assetsDirectory / line.scene;
+        if (auto exitCode = app::RunWindowed(line.windowed, game, line.dataDirectory))
+            return *exitCode;
+        // No display: one headless race with the careful bot, reported as any headless race is.
+        line.run.bot = app::BotKind::Careful;
+    }
     engine::DataDirectory::Set(engine::DataDirectory::Resolve(line.dataDirectory));
     if (std::string problem; !engine::DataDirectory::EnsureWritable(engine::DataDirectory::Get(), problem)) {
         std::cerr << "stonesprint: the data folder " << problem << "\n";

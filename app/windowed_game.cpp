@@ -1,0 +1,51 @@
+#include "app/windowed_game.h"
+
+#include "app/engine_setup.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/platform_services.h"
+#include "engine/platform/sdl/sdl_haptics.h"
+
+namespace app {
+
+std::unique_ptr<WindowedGame> WindowedGame::Start(const WindowedGameSettings& settings,
+                                                  engine::WindowFailure* failure, std::string* problem) {
+    std::unique_ptr<WindowedGame> game(new WindowedGame());
+    game->window = engine::SdlWindow::Open(settings.window, problem, failure);
+    if (!game->window)
+        return nullptr;
+
+    engine::RuntimeOptions options;
+    options.assetsDirectory = settings.assetsDirectory;
+    options.dataDirectory = settings.dataDirectory;
+    options.seed = settings.seed;
+    options.isWindowed = true;
+    game->runtime = std::make_unique<engine::Runtime>(options);
+    engine::Runtime& runtime = *game->runtime;
+    RegisterAllComponents(runtime.Components());
+    // Input first: the UI event system routes this frame's presses in its own frame-begin call.
+    game->platform = &runtime.AddSystem<engine::SdlPlatform>(runtime, game->window.get(), settings.platform);
+    InstallSystems(runtime);
+    runtime.GetSystem<engine::PlatformServices>()->UseHaptics<engine::SdlHaptics>();
+    game->renderer = &runtime.AddSystem<engine::GlRenderer>(runtime, settings.renderer);
+    if (!game->renderer->IsReady()) {
+        engine::Log::Error("The windowed game cannot draw on this " + game->window->VideoDriver() +
+                           " display: a shader program did not build");
+        return nullptr;
+    }
+    game->renderer->SetDrawableSize(game->window->DrawableSize());
+    engine::GlRenderer* renderer = game->renderer;
+    game->platform->Resized.Add([renderer](glm::ivec2 size) { renderer->SetDrawableSize(size); });
+    if (!runtime.LoadScene(settings.scene))
+        return nullptr;
+    return game;
+}
+
+WindowedGame::~WindowedGame() = default;
+
+void WindowedGame::Frame(float unscaledDelta) {
+    runtime->Frame(unscaledDelta);
+    window->Swap();
+}
+
+}  // namespace app

@@ -1,0 +1,26 @@
+#pragma once
+// What a windowed run was asked for on the command line: the window, and for screenshots and reports the
+// frames to run, the picture to write and the script of timed input to play.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace app {
+
+struct WindowedRun {
+    glm::ivec2 windowSize{540, 1170};
+    bool isFullscreen = false;
+    std::optional<std::filesystem::path> screenshot;
+    std::optional<std::filesystem::path> script;
+    // Frames to run; 0 runs until the window is closed.
+    int64_t frames = 0;
+};
+
+// "540x1170" (or with an upper-case X); nullopt for anything else, or sides below 64 or above 16384.
+std::optional<glm::ivec2> ParseWindowSize(const std::string& text);
+
+}  // namespace app

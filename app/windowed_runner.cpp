@@ -1,0 +1,214 @@
+#include "app/windowed_runner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <CLI/CLI.hpp>
+
+#include "app/windowed_game.h"
+#include "app/windowed_script.h"
+#include "engine/core/data_directory.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/gl/png_file.h"
+#include "engine/platform/sdl/frame_pacer.h"
+#include "engine/platform/sdl/sdl_data_directory.h"
+
+namespace app {
+namespace {
+
+constexpr float kScriptedDelta = 1.0f / 60.0f;
+// A frame that took longer (a stall, a breakpoint) counts as this long, so the game does not leap.
+constexpr double kLongestDelta = 0.1;
+
+bool HasEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+SDL_Scancode ScancodeOf(ScriptKey key) {
+    switch (key) {
+        case ScriptKey::Space:
+            return SDL_SCANCODE_SPACE;
+        case ScriptKey::Up:
+            return SDL_SCANCODE_UP;
+        case ScriptKey::Escape:
+            return SDL_SCANCODE_ESCAPE;
+        case ScriptKey::F1:
+            return SDL_SCANCODE_F1;
+    }
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+// Hands a scripted action to the window as the events a hand on the mouse or keyboard would make, so it
+// takes the same road as real input.
+class ScriptPlayer {
+public:
+    ScriptPlayer(std::vector<ScriptAction> actions, uint32_t windowId)
+        : actions(std::move(actions)), windowId(windowId) {}
+
+    void Deliver(int64_t frame) {
+        for (; next < actions.size() && actions[next].frame <= frame; ++next)
+            Push(actions[next]);
+    }
+
+private:
+    void PushButton(bool isDown, glm::vec2 position) {
+        SDL_Event event{};
+        event.type = isDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = windowId;
+        event.button.which = 0;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = isDown ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = static_cast<Sint32>(position.x);
+        event.button.y = static_cast<Sint32>(position.y);
+        SDL_PushEvent(&event);
+        pointer = position;
+    }
+    void PushMotion(glm::vec2 position) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = windowId;
+        event.motion.which = 0;
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = static_cast<Sint32>(position.x);
+        event.motion.y = static_cast<Sint32>(position.y);
+        event.motion.xrel = static_cast<Sint32>(position.x - pointer.x);
+        event.motion.yrel = static_cast<Sint32>(position.y - pointer.y);
+        SDL_PushEvent(&event);
+        pointer = position;
+    }
+    void PushKey(ScriptKey key, bool isDown) {
+        SDL_Event event{};
+        event.type = isDown ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.windowID = windowId;
+        event.key.state = isDown ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.scancode = ScancodeOf(key);
+        event.key.keysym.sym = SDL_GetKeyFromScancode(event.key.keysym.scancode);
+        SDL_PushEvent(&event);
+    }
+    void Push(const ScriptAction& action) {
+        switch (action.kind) {
+            case ScriptActionKind::Down:
+                PushMotion(action.position);
+                PushButton(true, action.position);
+                break;
+            case ScriptActionKind::Drag:
+                PushMotion(action.position);
+                break;
+            case ScriptActionKind::Up:
+                if (action.hasPosition)
+                    PushMotion(action.position);
+                PushButton(false, pointer);
+                break;
+            case ScriptActionKind::Tap:
+                PushMotion(action.position);
+                PushButton(true, action.position);
+                PushButton(false, action.position);
+                break;
+            case ScriptActionKind::KeyDown:
+            case ScriptActionKind::KeyUp:
+                PushKey(action.key, action.kind == ScriptActionKind::KeyDown);
+                break;
+        }
+    }
+
+    std::vector<ScriptAction> actions;
+    uint32_t windowId = 0;
+    size_t next = 0;
+    glm::vec2 pointer{0.0f};
+};
+
+}  // namespace
+
+void AddWindowedOptions(CLI::App& cli, WindowedRun& run, CLI::Option* frames) {
+    cli.add_option_function<std::string>(
+           "--window", [&run](const std::string& text) { run.windowSize = *ParseWindowSize(text); },
+           "Window size in pixels, WxH (default 540x1170, a portrait phone)")
+        ->check([](const std::string& text) {
+            return ParseWindowSize(text) ? std::string()
+                                         : "expected WxH, each side 64 to 16384 pixels, like 540x1170";
+        });
+    cli.add_flag("--fullscreen", run.isFullscreen, "Fill the screen");
+    cli.add_option("--screenshot", run.screenshot,
+                   "Render --frames frames, write the last as a PNG here, exit")
+        ->needs(frames);
+    cli.add_option("--script", run.script,
+                   "Timed pointer and key actions for the windowed run (see the README)");
+}
+
+std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
+                               const std::optional<std::filesystem::path>& dataDirectoryFlag) {
+    const bool isScripted = run.screenshot.has_value() || run.script.has_value();
+    // Screenshots may be taken without any display: SDL then draws off screen. Play needs a screen.
+    if (!run.screenshot && !HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY") &&
+        !HasEnvironment("SDL_VIDEODRIVER")) {
+        engine::Log::Info(
+            "No display (DISPLAY and WAYLAND_DISPLAY are unset): running a headless race instead.");
+        return std::nullopt;
+    }
+    std::optional<std::vector<ScriptAction>> actions = std::vector<ScriptAction>{};
+    if (run.script) {
+        actions = LoadScript(*run.script);
+        if (!actions)
+            return 1;
+    }
+
+    const std::filesystem::path dataDirectory = engine::ResolveWindowedDataDirectory(dataDirectoryFlag);
+    engine::DataDirectory::Set(dataDirectory);
+    WindowedGameSettings settings;
+    settings.window.size = run.windowSize;
+    settings.window.isFullscreen = run.isFullscreen;
+    // A scripted run is the same picture on every machine: no waiting for the display, no pause on focus.
+    settings.window.hasVsync = !isScripted;
+    settings.platform.pausesWhenUnfocused = !isScripted;
+    settings.scene = game.scene;
+    settings.assetsDirectory = game.assetsDirectory;
+    settings.dataDirectory = dataDirectory;
+    settings.seed = game.seed;
+    engine::WindowFailure failure = engine::WindowFailure::None;
+    std::string problem;
+    auto windowed = WindowedGame::Start(settings, &failure, &problem);
+    if (!windowed) {
+        if (failure == engine::WindowFailure::NoVideo) {
+            engine::Log::Info("No display (" + problem + "): running a headless race instead.");
+            return std::nullopt;
+        }
+        if (failure != engine::WindowFailure::None)
+            engine::Log::Error(problem);
+        return 1;
+    }
+
+    ScriptPlayer script(std::move(*actions), SDL_GetWindowID(windowed->Window().Handle()));
+    engine::FramePacer pacer;
+    for (int64_t frame = 1;; ++frame) {
+        script.Deliver(frame);
+        float delta = kScriptedDelta;
+        if (!isScripted) {
+            const double measured = pacer.MeasureDelta();
+            delta = frame == 1 ? kScriptedDelta : static_cast<float>(std::min(measured, kLongestDelta));
+        }
+        windowed->Frame(delta);
+        const bool isLastFrame = run.frames > 0 && frame >= run.frames;
+        if (isLastFrame && run.screenshot) {
+            engine::GlRenderer& renderer = windowed->Renderer();
+            if (!engine::WritePng(*run.screenshot, renderer.DrawableSize(), renderer.ReadFrame()))
+                return 1;
+            const engine::FrameStats& stats = renderer.LastFrame();
+            engine::Log::Info("Wrote " + run.screenshot->string() + " (" +
+                              std::to_string(renderer.DrawableSize().x) + " x " +
+                              std::to_string(renderer.DrawableSize().y) + ") after " + std::to_string(frame) +
+                              " frames; " + std::to_string(stats.DrawCalls()) + " draw calls in that frame");
+        }
+        if (isLastFrame || windowed->IsQuitRequested())
+            break;
+        if (!isScripted)
+            pacer.EndFrame(engine::Time::TargetFrameRate());
+    }
+    return 0;
+}
+
+}  // namespace app
