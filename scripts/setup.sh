@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libimgui-dev
   nlohmann-json3-dev libcereal-dev libstb-dev libcli11-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth libgl1-mesa-dri
   # make fuzz: libFuzzer ships with clang's runtime libraries (libclang-rt-dev follows the default clang).
   clang libclang-rt-dev
 )

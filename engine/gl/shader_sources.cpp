@@ -75,8 +75,11 @@ void main() {
     }
     vec3 toCamera = normalize(uCameraPosition - vWorldPosition);
     // Flat shading: the face's own normal from the screen-space slope of the surface, turned to the eye.
+    // Where the slope says nothing (a surface seen edge-on, a degenerate slope on a huge face), the mesh's
+    // own normal stands in; a zero or undefined normal would light the pixel black.
     vec3 faceNormal = cross(dFdx(vWorldPosition), dFdy(vWorldPosition));
-    vec3 normal = normalize(mix(vNormal, faceNormal, uFlat));
+    float faceLength = length(faceNormal);
+    vec3 normal = uFlat > 0.5 && faceLength > 1e-20 ? faceNormal / faceLength : normalize(vNormal);
     if (dot(normal, toCamera) < 0.0)
         normal = -normal;
     vec3 toLight = -uLightDirection;
