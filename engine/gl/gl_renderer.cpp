@@ -44,6 +44,7 @@ GlRenderer::GlRenderer(Runtime& owner, GlRendererSettings rendererSettings)
     const GlApi api = CurrentGlApi();
     const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = rendererName != nullptr ? rendererName : "";
+    bool isSoftware = false;
     for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
         isSoftware = isSoftware || name.find(software) != std::string::npos;
     if (isSoftware)
