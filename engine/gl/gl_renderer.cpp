@@ -101,7 +101,13 @@ void GlRenderer::OnGuiBegin() {
 }
 
 void GlRenderer::DrawScene() {
-    const Camera* camera = Camera::Main();
+    // This runtime's own camera, light and debug shapes: another runtime may be the current one (a
+    // headless race beside the windowed game).
+    const Camera* camera = nullptr;
+    for (const Camera* candidate : runtime.GetScene().FindAll<Camera>()) {
+        if (camera == nullptr && candidate->isMain && candidate->IsActiveAndEnabled())
+            camera = candidate;
+    }
     if (camera == nullptr) {
         scene->Clear({0.0f, 0.0f, 0.0f, 1.0f}, drawableSize);
         stats.sceneDrawCalls = 0;
@@ -109,9 +115,13 @@ void GlRenderer::DrawScene() {
     }
     const CameraView view = ViewOf(*camera);
     collector.Collect(runtime.GetScene(), view.position, camera->GetTransform().Forward(), sceneList);
-    const DirectionalLight* light = DirectionalLight::Main();
+    const DirectionalLight* light = nullptr;
+    for (const DirectionalLight* candidate : runtime.GetScene().FindAll<DirectionalLight>()) {
+        if (light == nullptr && candidate->IsActiveAndEnabled())
+            light = candidate;
+    }
     const SunLight sun = light != nullptr ? SunOf(*light) : SunLight{};
-    const DebugDraw* debug = DebugDraw::Current();
+    const DebugDraw* debug = runtime.GetSystem<DebugDraw>();
     const DebugShapes* shapes = debug != nullptr && debug->GizmosEnabled() ? &debug->Shapes() : nullptr;
     scene->Draw(sceneList, view, light != nullptr ? &sun : nullptr, shapes, drawableSize);
     stats.sceneDrawCalls = scene->DrawCalls();

@@ -184,6 +184,21 @@ TEST_P(GlScene, ALitBoxShowsItsColourAndTurnsGreyAsStone) {
     EXPECT_GT(stone.Luminance(), 60);
 }
 
+TEST_P(GlScene, ARuntimeMadeLaterDrawsNothingIntoThisOne) {
+    // A headless race beside the windowed game: its runtime is the current one from now on.
+    Runtime other;
+    GameObject& eye = other.GetScene().CreateObject("OtherCamera");
+    eye.GetTransform().SetPosition({0, -50, 0});
+    auto* elsewhere = eye.AddComponent<Camera>();
+    elsewhere->isMain = true;
+    GameObject& sun = other.GetScene().CreateObject("OtherSun");
+    sun.AddComponent<DirectionalLight>()->intensity = 0.0f;
+    Draw();
+    const Pixel lit = At({0, 2, 0});
+    EXPECT_GT(lit.r, 120);
+    EXPECT_GT(lit.r, lit.g * 3);
+}
+
 TEST_P(GlScene, TheGroundIsDarkerWhereTheBoxBlocksTheSun) {
     Draw();
     // The sun travels towards +z and down at 60 degrees: the shadow falls on the +z side of the box.
