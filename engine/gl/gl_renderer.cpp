@@ -44,6 +44,7 @@ GlRenderer::GlRenderer(Runtime& owner, GlRendererSettings rendererSettings)
     const GlApi api = CurrentGlApi();
     const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = rendererName != nullptr ? rendererName : "";
+    bool isSoftware = false;
     for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader"})
         isSoftware = isSoftware || name.find(software) != std::string::npos;
     if (isSoftware)
@@ -100,7 +101,13 @@ void GlRenderer::OnGuiBegin() {
 }
 
 void GlRenderer::DrawScene() {
-    const Camera* camera = Camera::Main();
+    // This runtime's own camera, light and debug shapes: another runtime may be the current one (a
+    // headless race beside the windowed game).
+    const Camera* camera = nullptr;
+    for (const Camera* candidate : runtime.GetScene().FindAll<Camera>()) {
+        if (camera == nullptr && candidate->isMain && candidate->IsActiveAndEnabled())
+            camera = candidate;
+    }
     if (camera == nullptr) {
         scene->Clear({0.0f, 0.0f, 0.0f, 1.0f}, drawableSize);
         stats.sceneDrawCalls = 0;
@@ -108,9 +115,13 @@ void GlRenderer::DrawScene() {
     }
     const CameraView view = ViewOf(*camera);
     collector.Collect(runtime.GetScene(), view.position, camera->GetTransform().Forward(), sceneList);
-    const DirectionalLight* light = DirectionalLight::Main();
+    const DirectionalLight* light = nullptr;
+    for (const DirectionalLight* candidate : runtime.GetScene().FindAll<DirectionalLight>()) {
+        if (light == nullptr && candidate->IsActiveAndEnabled())
+            light = candidate;
+    }
     const SunLight sun = light != nullptr ? SunOf(*light) : SunLight{};
-    const DebugDraw* debug = DebugDraw::Current();
+    const DebugDraw* debug = runtime.GetSystem<DebugDraw>();
     const DebugShapes* shapes = debug != nullptr && debug->GizmosEnabled() ? &debug->Shapes() : nullptr;
     scene->Draw(sceneList, view, light != nullptr ? &sun : nullptr, shapes, drawableSize);
     stats.sceneDrawCalls = scene->DrawCalls();

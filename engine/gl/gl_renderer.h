@@ -71,9 +71,6 @@ public:
     // The last drawn frame: RGBA rows, top row first, DrawableSize() big.
     std::vector<uint8_t> ReadFrame() const { return target.ReadPixels(); }
     const FrameStats& LastFrame() const { return stats; }
-    const SceneDrawList& LastSceneList() const { return sceneList; }
-    // Mesa's llvmpipe or softpipe, or another renderer without a GPU.
-    bool IsSoftwareRenderer() const { return isSoftware; }
 
 private:
     void DrawScene();
@@ -92,7 +89,6 @@ private:
     UiDrawList uiList;
     glm::ivec2 drawableSize{540, 1170};
     bool isFrameOpen = false;
-    bool isSoftware = false;
     FrameStats stats;
 };
 

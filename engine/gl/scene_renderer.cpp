@@ -167,6 +167,7 @@ void SceneRenderer::Draw(const SceneDrawList& list, const CameraView& camera, co
     surface->Set("uLightColor", sun != nullptr ? sun->color : glm::vec3(0.0f));
     surface->Set("uAmbientColor", sun != nullptr ? sun->ambient : glm::vec3(1.0f));
     surface->Set("uShadowStrength", hasShadows ? settings.shadowStrength : 0.0f);
+    surface->Set("uShadowTexel", glm::vec2(1.0f / static_cast<float>(settings.shadowMapSize)));
     surface->Set("uFlat", settings.isFlatShaded ? 1.0f : 0.0f);
     surface->Set("uMainTexture", 0);
     surface->Set("uShadowMap", 1);

@@ -49,6 +49,7 @@ uniform float uGlossiness;
 uniform float uLit;
 uniform float uFlat;
 uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
 layout(location = 0) out vec4 fragColor;
 
 // Gamma 2 instead of the exact curve: a square and a square root are far cheaper per pixel, which counts
@@ -60,8 +61,13 @@ float Lightness() {
     vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0)
         return 1.0;
-    // One filtered comparison: the hardware blends the four nearest texels, enough for a soft edge.
-    return mix(1.0, texture(uShadowMap, p), uShadowStrength);
+    // Four filtered comparisons a texel apart: sixteen texels blended, a soft edge without stair steps.
+    vec2 texel = uShadowTexel;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z)) +
+                texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z));
+    return mix(1.0, lit * 0.25, uShadowStrength);
 }
 
 void main() {

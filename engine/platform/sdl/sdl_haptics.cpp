@@ -40,12 +40,10 @@ SdlHaptics::~SdlHaptics() {
 }
 
 void SdlHaptics::PlayImpact(HapticImpact impact) {
-    ++requested;
     if (device == nullptr)
         return;
     const HapticPulse pulse = PulseOf(impact);
-    if (SDL_HapticRumblePlay(device, pulse.strength, pulse.milliseconds) == 0)
-        ++played;
+    SDL_HapticRumblePlay(device, pulse.strength, pulse.milliseconds);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Haptic impact pulses through SDL's rumble, on the first device that can rumble (a phone's vibrator, a
-// pad). Without one the pulses are counted and felt by nobody. Opening initialises SDL's haptic
-// subsystem; the destructor shuts it down again.
+// pad); without one the pulses go nowhere. Making one starts SDL's haptic subsystem, and its destructor
+// stops it again.
 
 #include <cstdint>
 
@@ -27,15 +27,10 @@ public:
 
     bool HasDevice() const { return device != nullptr; }
     void PlayImpact(HapticImpact impact) override;
-    // Pulses asked for, and those a device actually played.
-    int64_t Requested() const { return requested; }
-    int64_t Played() const { return played; }
 
 private:
     _SDL_Haptic* device = nullptr;
     bool isSubsystemUp = false;
-    int64_t requested = 0;
-    int64_t played = 0;
 };
 
 }  // namespace engine

@@ -102,8 +102,8 @@ TEST(GlMeshes, AMeshIsUploadedWhenFirstDrawnAndAgainOnlyAfterItChanged) {
 }
 
 // A camera straight above a pale ground, the sun slanting down towards +z, and a red box floating over
-// the middle, in a windowed runtime drawn by the GL renderer.
-class GlScene : public ::testing::Test {
+// the middle, in a windowed runtime drawn by the GL renderer; on OpenGL 3.3 core and on OpenGL ES 3.0.
+class GlScene : public ::testing::TestWithParam<GlApi> {
 protected:
     std::unique_ptr<SdlWindow> window;
     std::unique_ptr<Runtime> runtime;
@@ -117,9 +117,10 @@ protected:
 
     void SetUp() override {
         std::string problem;
-        window = testing::OpenTestWindow(GlApi::Core33, problem, {120, 160});
+        window = testing::OpenTestWindow(GetParam(), problem, {120, 160});
         if (!window)
-            GTEST_SKIP() << "no OpenGL 3.3 context: " << problem;
+            GTEST_SKIP() << "no context: " << problem;
+        ASSERT_EQ(CurrentGlApi(), GetParam());
         runtime = std::make_unique<Runtime>(RuntimeOptions{.isWindowed = true});
         DebugDraw::Install(*runtime);
         renderer = &runtime->AddSystem<GlRenderer>(*runtime);
@@ -168,7 +169,7 @@ protected:
     }
 };
 
-TEST_F(GlScene, ALitBoxShowsItsColourAndTurnsGreyAsStone) {
+TEST_P(GlScene, ALitBoxShowsItsColourAndTurnsGreyAsStone) {
     Draw();
     const Pixel lit = At({0, 2, 0});
     EXPECT_GT(lit.r, 120);
@@ -183,7 +184,22 @@ TEST_F(GlScene, ALitBoxShowsItsColourAndTurnsGreyAsStone) {
     EXPECT_GT(stone.Luminance(), 60);
 }
 
-TEST_F(GlScene, TheGroundIsDarkerWhereTheBoxBlocksTheSun) {
+TEST_P(GlScene, ARuntimeMadeLaterDrawsNothingIntoThisOne) {
+    // A headless race beside the windowed game: its runtime is the current one from now on.
+    Runtime other;
+    GameObject& eye = other.GetScene().CreateObject("OtherCamera");
+    eye.GetTransform().SetPosition({0, -50, 0});
+    auto* elsewhere = eye.AddComponent<Camera>();
+    elsewhere->isMain = true;
+    GameObject& sun = other.GetScene().CreateObject("OtherSun");
+    sun.AddComponent<DirectionalLight>()->intensity = 0.0f;
+    Draw();
+    const Pixel lit = At({0, 2, 0});
+    EXPECT_GT(lit.r, 120);
+    EXPECT_GT(lit.r, lit.g * 3);
+}
+
+TEST_P(GlScene, TheGroundIsDarkerWhereTheBoxBlocksTheSun) {
     Draw();
     // The sun travels towards +z and down at 60 degrees: the shadow falls on the +z side of the box.
     const Pixel shadowed = At({0, 0, 1.3f});
@@ -193,7 +209,7 @@ TEST_F(GlScene, TheGroundIsDarkerWhereTheBoxBlocksTheSun) {
     EXPECT_GT(shadowed.Luminance(), 30);
 }
 
-TEST_F(GlScene, RenderersOfOneMeshAndMaterialAreOneDrawCall) {
+TEST_P(GlScene, RenderersOfOneMeshAndMaterialAreOneDrawCall) {
     Solid("Second", MeshBuilder::Primitive(PrimitiveType::Cube), red, {3, 1.5f, 0}, {1, 1, 1});
     Solid("Third", MeshBuilder::Primitive(PrimitiveType::Cube), red, {-3, 1.5f, 0}, {1, 1, 1});
     Draw();
@@ -208,7 +224,7 @@ TEST_F(GlScene, RenderersOfOneMeshAndMaterialAreOneDrawCall) {
     EXPECT_EQ(renderer->LastFrame().sceneDrawCalls, 6);
 }
 
-TEST_F(GlScene, NothingIsUploadedAgainThatDidNotChange) {
+TEST_P(GlScene, NothingIsUploadedAgainThatDidNotChange) {
     auto fan = std::make_shared<Mesh>("Fan");
     const std::vector<glm::vec3> rim = {{-1, 0, 3}, {0, 0, 4}, {1, 0, 3}};
     MeshBuilder::Fan(*fan, {0, 0.1f, 2}, rim);
@@ -222,7 +238,7 @@ TEST_F(GlScene, NothingIsUploadedAgainThatDidNotChange) {
     EXPECT_EQ(renderer->LastFrame().meshUploads, settled + 1);
 }
 
-TEST_F(GlScene, ATranslucentSurfaceBlendsWithWhatLiesBehind) {
+TEST_P(GlScene, ATranslucentSurfaceBlendsWithWhatLiesBehind) {
     Draw();
     const Pixel before = At({-3, 0, -3});
     auto quad = MeshBuilder::Primitive(PrimitiveType::Quad);
@@ -238,7 +254,7 @@ TEST_F(GlScene, ATranslucentSurfaceBlendsWithWhatLiesBehind) {
     EXPECT_LT(blended.r, before.r * 3 / 4);
 }
 
-TEST_F(GlScene, ParticlesAreDrawnFacingTheCamera) {
+TEST_P(GlScene, ParticlesAreDrawnFacingTheCamera) {
     ground->SetSharedMaterials({Colored("Dark", {0.05f, 0.05f, 0.05f, 1.0f})});
     GameObject& burst = runtime->GetScene().CreateObject("Burst");
     burst.GetTransform().SetPosition({2, 1, 2});
@@ -257,7 +273,7 @@ TEST_F(GlScene, ParticlesAreDrawnFacingTheCamera) {
     EXPECT_GT(At({2, 1, 2}).Luminance(), 200);
 }
 
-TEST_F(GlScene, DebugLinesShowWhileGizmosAreOn) {
+TEST_P(GlScene, DebugLinesShowWhileGizmosAreOn) {
     auto drawLine = [] { DebugDraw::Line({-10, 0.5f, -2}, {10, 0.5f, -2}, kDebugYellow); };
     drawLine();
     Draw();
@@ -271,6 +287,12 @@ TEST_F(GlScene, DebugLinesShowWhileGizmosAreOn) {
     Draw();
     EXPECT_GT(At({0, 0.5f, -2}).b, 150);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothApis, GlScene, ::testing::Values(GlApi::Core33, GlApi::Gles30),
+                         [](const ::testing::TestParamInfo<GlApi>& info) {
+                             return info.param == GlApi::Core33 ? std::string("OpenGl33Core")
+                                                                : std::string("OpenGlEs30");
+                         });
 
 }  // namespace
 }  // namespace engine
