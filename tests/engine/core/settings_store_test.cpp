@@ -13,6 +13,7 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include "engine/core/atomic_file.h"
@@ -309,6 +310,24 @@ void PrintTo(const AsideCase& aside, std::ostream* out) {
     *out << aside.name;
 }
 
+// Root may rename in a folder no one may write to. While one of these is alive a root process acts as an
+// ordinary user, so a folder's permissions bind it too; any other process is left as it is.
+class WithoutRootsRights {
+public:
+    static constexpr uid_t kNobody = 65534;
+    WithoutRootsRights() : isSwitched(geteuid() == 0 && seteuid(kNobody) == 0) {}
+    ~WithoutRootsRights() {
+        if (isSwitched && seteuid(0) != 0)
+            ADD_FAILURE() << "could not take root's rights back";
+    }
+    WithoutRootsRights(const WithoutRootsRights&) = delete;
+    WithoutRootsRights& operator=(const WithoutRootsRights&) = delete;
+    bool IsBoundByPermissions() const { return isSwitched || geteuid() != 0; }
+
+private:
+    bool isSwitched;
+};
+
 class CorruptFileThatCannotBeMovedAside : public SettingsStoreTest,
                                           public ::testing::WithParamInterface<AsideCase> {};
 
@@ -319,16 +338,26 @@ TEST_P(CorruptFileThatCannotBeMovedAside, StaysInPlaceAndIsNeverOverwrittenByALa
         // 245 characters: a valid name, but with ".corrupt-" and a time stamp every aside name is longer
         // than the 255 the file system allows. Probing such names fails forever; the search must give up.
         corrupt = folder / (std::string(240, 's') + ".json");
-    } else if (geteuid() == 0) {
-        GTEST_SKIP() << "root renames in a read-only folder; the name-too-long case covers root";
     }
     const std::string bytes = R"({"laps": 3,)";
     WriteRaw(corrupt, bytes);
-    if (aside.blocker == AsideBlocker::ReadOnlyFolder)
-        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+    std::optional<WithoutRootsRights> ordinaryUser;
+    if (aside.blocker == AsideBlocker::ReadOnlyFolder) {
+        // Readable by all, so the store can read it as whichever user it starts as; writable by none.
+        constexpr fs::perms kReadable =
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+        constexpr fs::perms kSearchable =
+            fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+        fs::permissions(corrupt, kReadable);
+        fs::permissions(folder, kReadable | kSearchable);
+        ordinaryUser.emplace();
+        if (!ordinaryUser->IsBoundByPermissions())
+            GTEST_SKIP() << "root renames in a read-only folder and cannot act as an ordinary user here";
+    }
     LogCapture log;
 
     SettingsStore store(corrupt);
+    ordinaryUser.reset();
     // Writable again: from here on only the store's own refusal keeps the file whole.
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
 

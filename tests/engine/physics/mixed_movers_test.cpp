@@ -76,6 +76,43 @@ TEST_F(MixedMoversTest, AMoveIntoACornerEndsAgainstBothWalls) {
     EXPECT_LT(glm::distance(racer.GetTransform().Position(), before), 0.002f) << "it stays put, pressing";
 }
 
+// Up a ramp and aslant into a wall that closes in on it: the ramp and the wall meet in a rising crease, and
+// what is left of the move runs up along it, touching both, not stopping where it first meets them nor
+// riding off either. Gravity is off so that only the clipped move carries the racer: it must land on the
+// crease to well under a millimetre.
+TEST_F(MixedMoversTest, AMoveIntoARisingCreaseRunsUpAlongIt) {
+    GameObject& ramp = Object("Ramp", {0.0f, 0.0f, 0.0f}, kGround);
+    ramp.GetTransform().SetEulerAngles({-15.0f, 0.0f, 0.0f});  // rises towards +z
+    Box(ramp, {10.0f, 0.2f, 30.0f});
+    GameObject& side = Object("Side", {1.0f, 2.0f, 0.0f}, kObstacle);
+    side.GetTransform().SetEulerAngles({0.0f, -20.0f, 0.0f});
+    Box(side, {0.2f, 12.0f, 30.0f});
+    GameObject& racer = Object("Racer", {0.0f, 0.2f, 0.0f}, kCharacter);
+    Racer(racer).useGravity = false;
+    const glm::vec3 move(0.01f, 0.0f, 0.03f);
+    racer.AddComponent<StepMover>()->stepOffset = move;
+    Pusher("Platform", {-4.0f, 3.0f, 0.0f}, {0.0f, 0.0f, 0.01f});  // a kinematic move in the same steps
+    Steps(100);                                                    // against both from about step 25
+    const glm::vec3 before = racer.GetTransform().Position();
+    Steps(100);
+    const glm::vec3 p = racer.GetTransform().Position();
+
+    const glm::vec3 rampNormal = ramp.GetTransform().Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 sideNormal = side.GetTransform().Rotation() * glm::vec3(-1.0f, 0.0f, 0.0f);
+    const glm::vec3 rampFace = ramp.GetTransform().Position() + rampNormal * 0.1f;
+    const glm::vec3 sideFace = side.GetTransform().Position() + sideNormal * 0.1f;
+    // Each step the move's part along the crease.
+    const glm::vec3 crease = glm::normalize(glm::cross(rampNormal, sideNormal));
+    ASSERT_GT(crease.z, 0.0f);
+    const glm::vec3 expected = 100.0f * glm::dot(move, crease) * crease;
+    EXPECT_NEAR(glm::distance(p - before, expected), 0.0f, 1e-3f)
+        << "it runs up the crease: went " << (p - before).z << " m in z of " << expected.z;
+    EXPECT_NEAR(glm::dot(p - sideFace, sideNormal), 0.35f, 1e-3f) << "against the wall";
+    // The lower sphere's centre, 0.35 up the axis, one radius off the ramp.
+    EXPECT_NEAR(glm::dot(p + glm::vec3(0.0f, 0.35f, 0.0f) - rampFace, rampNormal), 0.35f, 1e-3f)
+        << "on the ramp";
+}
+
 // A kinematic body on a moving body's object, as a crate rides a moving platform: standing, it goes where
 // its transform takes it; making moves of its own, it goes where they ask, in the world; either way,
 // whichever body the world built (and writes back) first, and its body is where its object is.
