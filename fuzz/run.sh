@@ -53,7 +53,7 @@ failed=0
 for target in "${targets[@]}"; do
     status=0
     wait "${pids[$target]}" || status=$?
-    runs="$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$' || echo '?')"
+    runs="$(grep -ao 'stat::number_of_executed_units: *[0-9]*' "$build/$target.log" | grep -o '[0-9]*$' || echo '?')"
     corpus_size="$(find "$build/corpus/$target" -type f | wc -l)"
     if [ "$status" -eq 0 ] && [ -z "$(ls -A "$build/findings/$target")" ]; then
         echo "fuzz: $target: ok, $runs runs in ${seconds}s, corpus of $corpus_size inputs"

@@ -115,8 +115,12 @@ std::shared_ptr<Material> MaterialLibrary::Parse(const json& document, std::stri
             } else if (key == "properties") {
                 if (!value.is_object())
                     Fail("\"properties\" must be an object of named values");
-                for (const auto& [property, propertyValue] : value.items())
+                for (const auto& [property, propertyValue] : value.items()) {
+                    // A property is found by its name; one without a name could never be read or set.
+                    if (property.empty())
+                        Fail("a property needs a name");
                     ReadProperty(*material, property, propertyValue);
+                }
             } else {
                 Fail("unknown field '" + key + "'");
             }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/render/material_library.h"
+#include "engine/testing/harness.h"
 
 namespace engine {
 namespace {
@@ -94,6 +94,7 @@ TEST_F(MaterialFiles, EachBadFileGivesOneErrorLineNamingTheFileAndNoMaterial) {
     };
     const std::vector<Case> cases = {
         {"list.json", "[1, 2]", "expected an object with \"shader\" and \"properties\""},
+        {"unnamed.json", R"({"properties": {"": 0.1}})", "a property needs a name"},
         {"shader.json", R"({"shader": 3})", "\"shader\" must be a text"},
         {"extra.json", R"({"shder": "Unlit"})", "unknown field 'shder'"},
         {"props.json", R"({"properties": [1]})", "\"properties\" must be an object of named values"},
