@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "engine/core/file_descriptor.h"
+
 namespace engine {
 namespace {
 
@@ -36,22 +38,6 @@ const char* WhatItIs(mode_t mode) {
         return "a socket";
     return "a special file";
 }
-
-// Closes on every path out.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : fd(descriptor) {}
-    ~Descriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd; }
-
-private:
-    int fd;
-};
 
 }  // namespace
 
@@ -130,7 +116,7 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, Fi
 
     // Should the path have been swapped for a FIFO since, O_NONBLOCK keeps the open from waiting for a
     // writer; fstat then sees what was really opened.
-    Descriptor input(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    FileDescriptor input(::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (input.Get() < 0) {
         const int failure = errno;
         SetError(error, "cannot open the " + noun + " (" + ErrnoText(failure) + ")");

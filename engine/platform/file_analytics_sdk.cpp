@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/data_directory.h"
+#include "engine/core/file_descriptor.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -48,27 +49,6 @@ bool IsUtf8(const std::string& text) {
         return false;
     }
 }
-
-// Closes on every path out.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor) : fd(descriptor) {}
-    ~Descriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd; }
-    int Close() {
-        const int result = ::close(fd);
-        fd = -1;
-        return result;
-    }
-
-private:
-    int fd;
-};
 
 void AddField(std::string& line, const std::string& name, const nlohmann::json& value) {
     if (line.size() > 1)
@@ -145,7 +125,7 @@ bool FileAnalyticsSdk::Append(const std::string& line, std::string& error) const
         return false;
     }
     // O_NONBLOCK: a named pipe in the file's place must not stop the game until something reads it.
-    Descriptor output(
+    engine::FileDescriptor output(
         ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666));
     if (output.Get() < 0) {
         error = std::strerror(errno);
