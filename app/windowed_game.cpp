@@ -3,8 +3,11 @@
 #include "app/engine_setup.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/gl/imgui_immediate_gui.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/sdl/sdl_haptics.h"
+#include "engine/ui/immediate_gui.h"
+#include "tools/debug_manager.h"
 
 namespace app {
 
@@ -36,6 +39,10 @@ std::unique_ptr<WindowedGame> WindowedGame::Start(const WindowedGameSettings& se
     game->renderer->SetDrawableSize(game->window->DrawableSize());
     engine::GlRenderer* renderer = game->renderer;
     game->platform->Resized.Add([renderer](glm::ivec2 size) { renderer->SetDrawableSize(size); });
+    // Components' OnGuiPass draws (the debug overlay) go over the game's UI.
+    engine::GuiHost::Install(runtime).Use<engine::ImGuiImmediateGui>(runtime, *renderer);
+    engine::Runtime* playing = &runtime;
+    game->platform->DebugMenuRequested.Add([playing] { tools::ToggleDebugMenu(playing->GetScene()); });
     if (!runtime.LoadScene(settings.scene))
         return nullptr;
     return game;

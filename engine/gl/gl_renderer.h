@@ -64,6 +64,8 @@ public:
     void SetDrawableSize(glm::ivec2 pixels) { drawableSize = glm::max(pixels, glm::ivec2(1)); }
     glm::ivec2 DrawableSize() const { return drawableSize; }
     ImGuiContext* GuiContext() const { return gui; }
+    // The UI font at the sizes asked for; a size asked for in a frame is baked before the next one.
+    FontSet& Fonts() { return *fonts; }
 
     void OnGuiBegin() override;
     void OnDraw() override;
