@@ -24,6 +24,7 @@ bool ImmediateGui::Button(const GuiRect& rect, GuiTexture texture) {
     if (!isInPass)
         return false;
     PaintTexture(rect, texture);
+    passButtons.push_back(rect);
     return std::any_of(passPresses.begin(), passPresses.end(),
                        [&rect](glm::vec2 press) { return rect.Contains(press); });
 }
@@ -75,7 +76,18 @@ void ImmediateGui::EndPass() {
         CloseGroup();
     groups.clear();
     passPresses.clear();
+    lastPassButtons.swap(passButtons);
+    passButtons.clear();
     isInPass = false;
+}
+
+bool ImmediateGui::CoversPoint(glm::vec2 pixelsFromTopLeft) const {
+    return std::any_of(lastPassButtons.begin(), lastPassButtons.end(),
+                       [&](const GuiRect& rect) { return rect.Contains(pixelsFromTopLeft); });
+}
+
+bool ImmediateGui::CoversScreenPoint(glm::vec2 pixelsFromBottomLeft) const {
+    return CoversPoint({pixelsFromBottomLeft.x, screenSize.y - pixelsFromBottomLeft.y});
 }
 
 GuiRect ImmediateGui::Place(glm::vec2 size, const GuiOffsets& margin) {

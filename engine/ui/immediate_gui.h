@@ -109,6 +109,12 @@ public:
     void EndPass();
     bool IsInPass() const { return isInPass; }
 
+    // Whether a button of the last finished pass covers `pixelsFromTopLeft`: a press there belongs to the
+    // GUI, so the game's UI underneath must not take it too.
+    bool CoversPoint(glm::vec2 pixelsFromTopLeft) const;
+    // The same for a point in the UI's screen space (pixels from the bottom-left).
+    bool CoversScreenPoint(glm::vec2 pixelsFromBottomLeft) const;
+
     // The host calls these around the components' pass; an implementation gathers its own screen size and
     // presses here, and calls BeginPass / EndPass.
     virtual void OnHostBegin() = 0;
@@ -135,6 +141,8 @@ private:
 
     glm::vec2 screenSize{0.0f};
     std::vector<glm::vec2> passPresses;
+    std::vector<GuiRect> passButtons;
+    std::vector<GuiRect> lastPassButtons;
     std::vector<Group> groups;
     bool isInPass = false;
 };

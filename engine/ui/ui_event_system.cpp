@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/runtime.h"
+#include "engine/ui/detail/ui_layout.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/immediate_gui.h"
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/ui_draw_list.h"
-#include "engine/ui/detail/ui_layout.h"
 
 namespace engine {
 namespace {
@@ -91,6 +92,11 @@ void UiEventSystem::OnFrameBegin() {
 
 void UiEventSystem::Press(const PointerInput& event) {
     if (pressed.contains(event.pointerId))
+        return;
+    // A press on a developer GUI button (the debug overlay's square) is that button's alone; its move and
+    // release then find no pressed record and go nowhere either.
+    if (const ImmediateGui* gui = ImmediateGui::Current();
+        gui != nullptr && gui->CoversScreenPoint(event.position))
         return;
     PointerRecord& record = pressed[event.pointerId];
     PointerEventData& data = record.data;

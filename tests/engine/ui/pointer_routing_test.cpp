@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/immediate_gui.h"
 #include "engine/ui/input.h"
 #include "engine/ui/pointer_handlers.h"
+#include "engine/ui/recording_gui.h"
 #include "engine/ui/ui_event_system.h"
 #include "ui_test_scene.h"
 
@@ -335,6 +337,38 @@ TEST(InputStateFrames, NeutralWithoutAnEventSystem) {
     EXPECT_EQ(Input::State(), nullptr);
     // The portrait phone screen the layouts are authored for.
     EXPECT_EQ(Input::ScreenSize(), glm::vec2(1080.0f, 1920.0f));
+}
+
+// Draws a developer button over the top-right corner in every GUI pass, like the debug overlay's square.
+class CornerButton : public Component {
+    ENGINE_COMPONENT("CornerButton")
+public:
+    int presses = 0;
+    void OnGuiPass() override {
+        if (ImmediateGui* gui = ImmediateGui::Current()) {
+            if (gui->Button({gui->ScreenWidth() - 100.0f, 0.0f, 100.0f, 100.0f},
+                            ImmediateGui::BlackTexture()))
+                ++presses;
+        }
+    }
+};
+
+TEST_F(PointerRouting, APressOnADeveloperGuiButtonIsNotTheGameUisToo) {
+    Probed("Screen", {500, 1000}, {1000, 2000});  // a full-screen tap target, like TAP TO PLAY
+    auto& gui = GuiHost::Install(ui.harness.GetRuntime()).Use<RecordingGui>(glm::vec2(1000.0f, 2000.0f));
+    auto* corner = ui.harness.GetScene().CreateObject("Debug").AddComponent<CornerButton>();
+    ui.harness.Advance();
+    gui.RunPass(ui.harness.GetRuntime());
+
+    // The corner is 100 px below the top of a 2000 px screen in the UI's bottom-left space.
+    gui.PressAt({950.0f, 50.0f});
+    ui.pointer.Tap({950.0f, 1950.0f});
+    gui.RunPass(ui.harness.GetRuntime());
+    EXPECT_EQ(corner->presses, 1);
+    EXPECT_TRUE(Trace().empty());
+
+    ui.pointer.Tap({950.0f, 1850.0f});  // just below the square
+    EXPECT_EQ(Only("Screen:click").size(), 1u);
 }
 
 }  // namespace
