@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
+#include <exception>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +25,99 @@ std::string Fixed(double value, int digits) {
     char text[64];
     std::snprintf(text, sizeof(text), "%.*f", digits, value);
     return text;
+}
+
+// One race of the report: race `index` (0-based) of a level with a bot.
+struct BalanceRace {
+    int32_t level = 0;
+    BotKind bot = BotKind::Careful;
+    int32_t index = 0;
+};
+
+// Level by level, bot by bot, race by race: the order of the rows and of the sums in each.
+std::vector<BalanceRace> ListRaces(int32_t levels, int32_t racesPerRow) {
+    std::vector<BalanceRace> races;
+    for (int32_t level = 1; level <= levels; ++level) {
+        for (BotKind bot : kBots) {
+            for (int32_t i = 0; i < racesPerRow; ++i)
+                races.push_back({level, bot, i});
+        }
+    }
+    return races;
+}
+
+// Plays one race afresh in `dataDirectory`: the settings a race before it saved there are gone first, so
+// the race depends on its level, bot and seed only, never on which races the same thread played before.
+std::optional<RaceResult> PlayRace(const BalanceRun& run, const BalanceRace& entry,
+                                   const std::filesystem::path& dataDirectory) {
+    std::error_code error;
+    std::filesystem::remove(dataDirectory / "settings.json", error);
+    HeadlessRun race;
+    race.scene = run.scene;
+    race.assetsDirectory = run.assetsDirectory;
+    race.dataDirectory = dataDirectory;
+    race.seed = run.seed + static_cast<uint64_t>(entry.index);
+    // Each race starts afresh on this level: a win would otherwise move on to the next.
+    race.startLevel = entry.level - 1;
+    race.races = 1;
+    race.bot = entry.bot;
+    race.reactionSeconds = run.reactionSeconds;
+    race.writesAnalyticsFile = false;
+    std::optional<RaceResult> played;
+    if (!RunHeadless(race, [&](const RaceResult& result) { played = result; }))
+        return std::nullopt;
+    return played;
+}
+
+// Every race of the list, each result at the race's own place; nullopt when one could not be played.
+// Threads take the next race not yet taken, so a slow race never holds the others up.
+std::optional<std::vector<RaceResult>> PlayRaces(const BalanceRun& run,
+                                                 const std::vector<BalanceRace>& races) {
+    std::vector<std::optional<RaceResult>> results(races.size());
+    std::atomic<size_t> next{0};
+    std::atomic<bool> hasFailed{false};
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    auto work = [&](int32_t worker) {
+        try {
+            const std::filesystem::path folder = run.dataDirectory / ("worker" + std::to_string(worker));
+            std::error_code error;
+            std::filesystem::create_directories(folder, error);
+            while (!hasFailed.load()) {
+                const size_t i = next.fetch_add(1);
+                if (i >= races.size())
+                    break;
+                results[i] = PlayRace(run, races[i], folder);
+                if (!results[i])
+                    hasFailed = true;
+            }
+        } catch (...) {
+            const std::lock_guard guard(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+            hasFailed = true;
+        }
+    };
+    const auto threads = static_cast<int32_t>(
+        std::clamp<size_t>(static_cast<size_t>(std::max(run.jobs, 1)), 1, std::max<size_t>(races.size(), 1)));
+    if (threads == 1) {
+        work(0);
+    } else {
+        std::vector<std::thread> workers;
+        for (int32_t worker = 0; worker < threads; ++worker)
+            workers.emplace_back(work, worker);
+        for (std::thread& worker : workers)
+            worker.join();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    if (hasFailed)
+        return std::nullopt;
+    std::vector<RaceResult> played;
+    played.reserve(results.size());
+    for (std::optional<RaceResult>& result : results)
+        played.push_back(*result);
+    return played;
 }
 
 const char* BotColour(BotKind bot) {
@@ -66,7 +163,16 @@ std::optional<std::vector<BalanceRow>> RunBalance(const BalanceRun& run) {
         return std::nullopt;
     std::error_code error;
     std::filesystem::create_directories(run.dataDirectory, error);
+    const std::vector<BalanceRace> races = ListRaces(*levels, run.races);
+    const std::optional<std::vector<RaceResult>> played = PlayRaces(run, races);
+    if (!played)
+        return std::nullopt;
+
+    // Summed in the order of the list, so the means come out the same to the last bit however the races
+    // were shared out between threads.
     std::vector<BalanceRow> rows;
+    const size_t perRow = static_cast<size_t>(std::max(run.races, 0));
+    size_t first = 0;
     for (int32_t level = 1; level <= *levels; ++level) {
         for (BotKind bot : kBots) {
             BalanceRow row;
@@ -76,26 +182,14 @@ std::optional<std::vector<BalanceRow>> RunBalance(const BalanceRun& run) {
             double places = 0.0;
             double seconds = 0.0;
             double stone = 0.0;
-            for (int32_t i = 0; i < run.races; ++i) {
-                HeadlessRun race;
-                race.scene = run.scene;
-                race.assetsDirectory = run.assetsDirectory;
-                race.dataDirectory = run.dataDirectory;
-                race.seed = run.seed + static_cast<uint64_t>(i);
-                // Each race starts afresh on this level: a win would otherwise move on to the next.
-                race.startLevel = level - 1;
-                race.races = 1;
-                race.bot = bot;
-                race.reactionSeconds = run.reactionSeconds;
-                race.writesAnalyticsFile = false;
-                std::optional<RaceResult> played;
-                if (!RunHeadless(race, [&](const RaceResult& result) { played = result; }) || !played)
-                    return std::nullopt;
-                wins += played->isWon ? 1 : 0;
-                places += played->place;
-                seconds += played->raceSeconds;
-                stone += played->turnedToStone;
+            for (size_t i = first; i < first + perRow; ++i) {
+                const RaceResult& result = (*played)[i];
+                wins += result.isWon ? 1 : 0;
+                places += result.place;
+                seconds += result.raceSeconds;
+                stone += result.turnedToStone;
             }
+            first += perRow;
             const double count = run.races > 0 ? static_cast<double>(run.races) : 1.0;
             row.races = run.races;
             row.winRate = wins / count;

@@ -1,7 +1,8 @@
 #pragma once
 // The balance report for level designers: every level of the main scene played many times by each bot,
 // one row per level and bot with how often the bot won, where it placed, how long its races took and how
-// often it was turned to stone.
+// often it was turned to stone. The races may be played on several threads, each with a runtime of its
+// own; every race starts afresh from its seed, so the report is the same whatever the number of threads.
 
 #include <cstdint>
 #include <filesystem>
@@ -23,6 +24,9 @@ struct BalanceRun {
     // Race i of every row plays with seed + i, so each row meets the same watchers and racers.
     uint64_t seed = 1;
     double reactionSeconds = 0.25;
+    // Threads that play races at once (at least 1); each keeps its settings in a folder of its own under
+    // dataDirectory.
+    int32_t jobs = 1;
 };
 
 struct BalanceRow {
@@ -40,7 +44,7 @@ struct BalanceRow {
 std::optional<int32_t> CountLevels(const std::filesystem::path& scene);
 
 // Every level with the careful, reckless and idle bots, in that order; nullopt when the scene could not
-// be loaded.
+// be loaded (or a race could not be set up).
 std::optional<std::vector<BalanceRow>> RunBalance(const BalanceRun& run);
 
 std::string BalanceTable(const std::vector<BalanceRow>& rows);

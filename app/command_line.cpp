@@ -1,11 +1,13 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <limits>
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include <CLI/CLI.hpp>
 
@@ -14,6 +16,7 @@ namespace app {
 namespace {
 
 constexpr int32_t kMostRaces = 100000;
+constexpr int32_t kMostJobs = 1024;
 
 // The whole text as a decimal number within [least, most]; no sign, spaces or other characters.
 template <class T>
@@ -79,6 +82,7 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
     std::string assets = line.run.assetsDirectory.string();
     std::string scene = line.scene.string();
     std::string plot;
+    std::string jobs;
     std::string frames;
     std::string window;
     std::string screenshot;
@@ -112,6 +116,11 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
         "--balance", line.isBalance,
         "Play --races races (default 50) of every level with each bot and print win rate, mean place, "
         "mean race time and mean times turned to stone per level and bot");
+    cli.add_option("--jobs", jobs,
+                   "With --balance: races played at once, each on a thread of its own, " +
+                       RangeText<int32_t>(1, kMostJobs) +
+                       "; the report is the same for any number; default the machine's cores")
+        ->type_name("N");
     cli.add_option("--plot", plot, "With --balance: also write the win rates as an SVG bar chart to FILE")
         ->type_name("FILE.svg");
     cli.add_flag("--validate-levels", line.isValidateLevels,
@@ -180,6 +189,15 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
         if (plot.empty())
             return refuse.Say("--plot", "a file name", plot);
         line.plot = plot;
+    }
+    line.jobs = static_cast<int32_t>(std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, kMostJobs));
+    if (cli.count("--jobs") > 0) {
+        if (!line.isBalance)
+            return refuse.Say("--jobs", "--balance with it", jobs);
+        if (auto count = WholeNumber<int32_t>(jobs, 1, kMostJobs))
+            line.jobs = *count;
+        else
+            return refuse.Say("--jobs", RangeText<int32_t>(1, kMostJobs), jobs);
     }
     if (line.isBalance && line.isValidateLevels)
         return refuse.Say("--balance", "no --validate-levels with it", "--validate-levels");

@@ -20,6 +20,8 @@ struct CommandLine {
     bool isBalance = false;
     // Check every level file of the assets folder and print its problems instead of playing.
     bool isValidateLevels = false;
+    // Threads --balance plays its races on: --jobs, else the machine's cores (at least 1).
+    int32_t jobs = 1;
     // Where --balance also writes its win rates as an SVG bar chart.
     std::optional<std::filesystem::path> plot;
     // The folder given by --data-dir; unset: the platform's default.

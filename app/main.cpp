@@ -32,6 +32,7 @@ int RunBalanceCommand(const app::CommandLine& line) {
     balance.races = line.run.races;
     balance.seed = line.run.seed;
     balance.reactionSeconds = line.run.reactionSeconds;
+    balance.jobs = line.jobs;
     const auto rows = app::RunBalance(balance);
     if (!rows)
         return 1;

@@ -15,6 +15,10 @@ if(STONESPRINT_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(stonesprint_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(STONESPRINT_TSAN)
+  target_compile_options(stonesprint_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(stonesprint_options INTERFACE -fsanitize=thread)
+endif()
 
 # stonesprint_library(<name> SOURCES ... DEPS ...): one library per folder; DEPS are the layers below it.
 function(stonesprint_library name)

@@ -33,8 +33,9 @@ public:
 protected:
     MonoSingleton() = default;
 
-    // One per T, for the life of the process; reads false once its component is destroyed.
-    static inline engine::Handle<T> instance;
+    // One per T and thread (a runtime runs on the thread that made it, and races on other threads have
+    // their own T); reads false once its component is destroyed.
+    static inline thread_local engine::Handle<T> instance;
 };
 
 }  // namespace CoreExtensions

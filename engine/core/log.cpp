@@ -1,6 +1,7 @@
 #include "engine/core/log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -17,6 +18,13 @@ Log::Sink& CurrentSink() {
     return sink;
 }
 
+// One sink for the whole process, so races played on several threads write whole lines, one at a time,
+// to the same place. Recursive: a sink may itself log.
+std::recursive_mutex& SinkLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 }  // namespace
 
 void Log::Info(std::string_view text) {
@@ -26,10 +34,12 @@ void Log::Error(std::string_view text) {
     Write(LogLevel::Error, text);
 }
 void Log::Write(LogLevel level, std::string_view text) {
+    const std::lock_guard guard(SinkLock());
     CurrentSink()(level, text);
 }
 
 Log::Sink Log::SetSink(Sink sink) {
+    const std::lock_guard guard(SinkLock());
     Sink previous = std::move(CurrentSink());
     CurrentSink() = sink ? std::move(sink) : Sink(WriteToConsole);
     return previous;

@@ -26,7 +26,8 @@ public:
     static void Error(std::string_view text);
     static void Write(LogLevel level, std::string_view text);
 
-    // Replaces where lines go; returns the previous sink so it can be put back. An empty sink restores
+    // Replaces where lines go, for every thread (each line reaches the sink whole, one at a time); returns
+    // the previous sink so it can be put back. An empty sink restores
     // the default (information to stdout, errors to stderr).
     static Sink SetSink(Sink sink);
 };

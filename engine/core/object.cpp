@@ -1,12 +1,17 @@
 #include "engine/core/object.h"
 
+#include <atomic>
+
 #include "engine/core/detail/object_table.h"
 #include "engine/core/detail/runtime_context.h"
 
 namespace engine {
 namespace {
 
-int32_t nextInstanceId = 1;
+// Unique across every runtime of the process: a material instance names its renderer by this number, and
+// trigger contacts are ordered by it. Each runtime's own objects still number up in the order they are
+// made, whatever other threads make meanwhile, so that order replays.
+std::atomic<int32_t> nextInstanceId{1};
 
 }  // namespace
 
@@ -14,7 +19,7 @@ Object::Object() : table(detail::ActiveContext().objects) {
     slot = table->Add(*this);
     generationCell = &table->GenerationCell(slot);
     generation = *generationCell;
-    instanceId = nextInstanceId++;
+    instanceId = nextInstanceId.fetch_add(1, std::memory_order_relaxed);
 }
 
 Object::~Object() {

@@ -25,8 +25,9 @@
 namespace engine {
 namespace {
 
-// The newest live runtime; each links to the one made before it.
-Runtime* newestRuntime = nullptr;
+// The newest live runtime of this thread; each links to the one made before it. Each thread keeps its
+// own list, so runtimes on other threads (the balance report's parallel races) are never current here.
+thread_local Runtime* newestRuntime = nullptr;
 
 // At most this many physics steps per frame; a longer hitch is dropped rather than replayed.
 constexpr int kMaxStepsPerFrame = 8;

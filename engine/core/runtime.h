@@ -6,7 +6,8 @@
 //   7 drawing and GUI (windowed only)  8 delayed destroys, scene reload, freeing.
 // A runtime owns its clocks, random generator and live-object table, so several can live side by side
 // (two test harnesses, a headless race beside the windowed game) without disturbing each other; see
-// RuntimeScope for which one the static facades read. Runtimes belong to the game's one thread.
+// RuntimeScope for which one the static facades read. A runtime lives and runs on the thread that made it;
+// runtimes on different threads (the balance report's parallel races) share no mutable state.
 
 #include <filesystem>
 #include <map>

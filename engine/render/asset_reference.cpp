@@ -1,6 +1,7 @@
 #include "engine/render/asset_reference.h"
 
 #include <charconv>
+#include <mutex>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -15,11 +16,12 @@ constexpr std::string_view kMeshPrefix = "$mesh:";
 
 // Objects made in code that a reference text has named, by id, while they live. Naming one is what puts it
 // here, so only what a scene file or a clone has seen is kept; released entries are pruned as the table
-// grows.
+// grows. Shared by every runtime of the process (ids are unique across it), so behind a lock.
 template <class T>
 class LiveTable {
 public:
     void Remember(const std::shared_ptr<T>& object) {
+        const std::lock_guard guard(lock);
         entries[object->Id()] = object;
         if (entries.size() > pruneAt) {
             std::erase_if(entries, [](const auto& entry) { return entry.second.expired(); });
@@ -27,11 +29,13 @@ public:
         }
     }
     std::shared_ptr<T> Find(int32_t id) const {
+        const std::lock_guard guard(lock);
         auto found = entries.find(id);
         return found == entries.end() ? nullptr : found->second.lock();
     }
 
 private:
+    mutable std::mutex lock;
     std::unordered_map<int32_t, std::weak_ptr<T>> entries;
     size_t pruneAt = 64;
 };

@@ -1,18 +1,26 @@
 #include "engine/render/material.h"
 
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <shared_mutex>
 #include <unordered_map>
 
 namespace engine {
 namespace {
 
-// Property names and their identifiers, for the whole run. Only the main thread touches it.
+// Property names and their identifiers, for the whole process: every runtime and thread shares it, so it
+// is read under a shared lock and grown under an exclusive one. An identifier only names its property;
+// nothing depends on which number a name got, so the order in which threads first ask does not matter.
 struct PropertyTable {
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
+    std::shared_mutex lock;
     std::unordered_map<std::string, int32_t, Hash, std::equal_to<>> ids;
-    std::vector<std::string> names{""};  // index 0 is no property
+    // A deque, so the names handed out as views stay where they are while the table grows.
+    std::deque<std::string> names{""};  // index 0 is no property
 };
 
 PropertyTable& Table() {
@@ -21,8 +29,8 @@ PropertyTable& Table() {
 }
 
 int32_t NextMaterialId() {
-    static int32_t next = 0;
-    return ++next;
+    static std::atomic<int32_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 }  // namespace
@@ -32,6 +40,13 @@ Material::Material(std::string materialName, std::string shaderName)
 
 int32_t Material::PropertyToId(std::string_view propertyName) {
     PropertyTable& table = Table();
+    {
+        const std::shared_lock reading(table.lock);
+        if (auto found = table.ids.find(propertyName); found != table.ids.end())
+            return found->second;
+    }
+    const std::unique_lock writing(table.lock);
+    // Another thread may have added it between the two locks.
     if (auto found = table.ids.find(propertyName); found != table.ids.end())
         return found->second;
     const auto newId = static_cast<int32_t>(table.names.size());
@@ -41,7 +56,8 @@ int32_t Material::PropertyToId(std::string_view propertyName) {
 }
 
 std::string_view Material::PropertyName(int32_t propertyId) {
-    const PropertyTable& table = Table();
+    PropertyTable& table = Table();
+    const std::shared_lock reading(table.lock);
     if (propertyId <= 0 || static_cast<size_t>(propertyId) >= table.names.size())
         return {};
     return table.names[static_cast<size_t>(propertyId)];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 
 #include <nlohmann/json.hpp>
 
@@ -16,10 +17,17 @@ namespace {
 
 using json = nlohmann::json;
 
-// Canonical file -> the material loaded from it, while something holds it.
+// Canonical file -> the material loaded from it, while something holds it. Shared by every runtime and
+// thread; a loaded material is never changed (renderers change their own instances), so only the table
+// needs the lock.
 std::map<std::string, std::weak_ptr<Material>>& Cache() {
     static std::map<std::string, std::weak_ptr<Material>> cache;
     return cache;
+}
+
+std::mutex& CacheLock() {
+    static std::mutex lock;
+    return lock;
 }
 
 std::filesystem::path CurrentAssetsDirectory() {
@@ -146,6 +154,8 @@ std::shared_ptr<Material> MaterialLibrary::Load(const std::filesystem::path& ass
     const std::optional<std::filesystem::path> file = folder.Resolve(name, problem);
     if (!file)
         return nullptr;
+    // Held through the parse, so two threads loading one file get the very same material.
+    const std::lock_guard guard(CacheLock());
     auto& cache = Cache();
     const std::string key = file->string();
     if (auto found = cache.find(key); found != cache.end()) {
@@ -174,6 +184,7 @@ std::shared_ptr<Material> MaterialLibrary::Load(const std::filesystem::path& ass
 bool MaterialLibrary::IsCurrentAsset(const Material& material) {
     if (material.assetFile.empty())
         return false;
+    const std::lock_guard guard(CacheLock());
     const auto& cache = Cache();
     auto found = cache.find(material.assetFile);
     if (found == cache.end())

@@ -1,15 +1,17 @@
 #include "engine/render/mesh.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/log.h"
 
 namespace engine {
 namespace {
 
+// Unique across every runtime and thread: references name live meshes by it.
 int32_t NextMeshId() {
-    static int32_t next = 0;
-    return ++next;
+    static std::atomic<int32_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 const std::string& EmptyText() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <vector>
 
@@ -279,10 +280,14 @@ void MeshBuilder::Fan(Mesh& mesh, const glm::vec3& apex, std::span<const glm::ve
 }
 
 std::shared_ptr<Mesh> MeshBuilder::Primitive(PrimitiveType type) {
+    // One mesh of each kind for the whole process, shared by every runtime and thread: built once under
+    // the lock and never changed after, so reading it needs no lock.
+    static std::mutex lock;
     static std::array<std::shared_ptr<Mesh>, 7> cache;
     const auto index = static_cast<size_t>(type);
     if (index >= cache.size())
         return nullptr;
+    const std::lock_guard guard(lock);
     if (!cache[index]) {
         auto mesh = std::make_shared<Mesh>(std::string(PrimitiveName(type)));
         switch (type) {

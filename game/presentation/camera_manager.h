@@ -18,8 +18,9 @@ namespace game {
 class CameraManager : public CoreExtensions::MonoSingleton<CameraManager> {
     ENGINE_COMPONENT("CameraManager")
 public:
-    // The cached game camera; unset until first asked for.
-    static inline engine::Handle<engine::Camera> gameCamera;
+    // The cached game camera; unset until first asked for. One per thread: a race played on another
+    // thread has a camera of its own.
+    static inline thread_local engine::Handle<engine::Camera> gameCamera;
 
     // The rig that is moved.
     engine::Handle<engine::Transform> cameraRigTransform;

@@ -1,10 +1,13 @@
 #include "engine/core/detail/object_table.h"
 
+#include <mutex>
+
 namespace engine::detail {
 
 // Every table ever made, and those free for the next runtime. Never destroyed, so a handle or object that
 // outlives the statics at exit still meets live memory.
 struct TablePool {
+    std::mutex lock;
     std::vector<std::unique_ptr<ObjectTable>> all;
     std::vector<ObjectTable*> idle;
 
@@ -13,6 +16,7 @@ struct TablePool {
         return *pool;
     }
     ObjectTable& Take() {
+        const std::lock_guard guard(lock);
         if (idle.empty()) {
             all.emplace_back(new ObjectTable);
             idle.push_back(all.back().get());
@@ -21,6 +25,10 @@ struct TablePool {
         idle.pop_back();
         table->isHeld = true;
         return *table;
+    }
+    void GiveBack(ObjectTable& table) {
+        const std::lock_guard guard(lock);
+        idle.push_back(&table);
     }
 };
 
@@ -31,7 +39,7 @@ ObjectTable& ObjectTable::Acquire() {
 void ObjectTable::Release() {
     isHeld = false;
     if (liveCount == 0)
-        TablePool::Get().idle.push_back(this);
+        TablePool::Get().GiveBack(*this);
 }
 
 uint32_t ObjectTable::Add(Object& object) {
@@ -60,7 +68,7 @@ void ObjectTable::Remove(uint32_t slot) {
         freeSlots.push_back(slot);
     --liveCount;
     if (liveCount == 0 && !isHeld)
-        TablePool::Get().idle.push_back(this);
+        TablePool::Get().GiveBack(*this);
 }
 
 Object* ObjectTable::Find(uint32_t slot, uint32_t generation) const {

@@ -7,8 +7,8 @@
 // A table's memory is never given back: a runtime hands its table back when it goes, and the next runtime
 // made reuses it with every generation kept, so a handle that outlives its runtime still reads false rather
 // than touching freed memory. A table with objects left alive (a material held past its runtime) waits
-// until the last of them is destroyed before it is reused. Runtimes and tables belong to the game's one
-// thread.
+// until the last of them is destroyed before it is reused. A table is used by its runtime's thread; only the
+// pool of tables is shared between threads, behind a lock.
 
 #include <array>
 #include <cstddef>

@@ -5,15 +5,18 @@
 namespace engine::detail {
 namespace {
 
-RuntimeContext* current = nullptr;
+// Per thread: a runtime and everything it runs stay on the thread that made it, and runtimes on other
+// threads play side by side without ever becoming current here.
+thread_local RuntimeContext* current = nullptr;
 
-// Never destroyed: objects made with no runtime may be destroyed by the statics that hold them at exit.
+// The thread's own context, made on first use. Never destroyed: objects made with no runtime may be
+// destroyed by the statics that hold them at exit.
 RuntimeContext& ProcessContext() {
-    static RuntimeContext* process = [] {
-        auto* context = new RuntimeContext;
-        context->objects = &ObjectTable::Acquire();
-        return context;
-    }();
+    thread_local RuntimeContext* process = nullptr;
+    if (process == nullptr) {
+        process = new RuntimeContext;
+        process->objects = &ObjectTable::Acquire();
+    }
     return *process;
 }
 

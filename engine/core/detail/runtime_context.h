@@ -1,7 +1,7 @@
 #pragma once
 // The core state each runtime owns and the static facades read: its clocks, its random generator and its
-// live-object table. One context is current at a time (a runtime's, made current by RuntimeScope); when
-// none is, the facades read the process's own, whose clock stands at 0.
+// live-object table. One context is current at a time on each thread (a runtime's, made current by
+// RuntimeScope); when none is, the facades read the thread's own, whose clock stands at 0.
 
 #include "engine/core/detail/random_generator.h"
 #include "engine/core/time.h"
@@ -15,7 +15,7 @@ namespace detail {
 class ObjectTable;
 
 struct RuntimeContext {
-    Runtime* runtime = nullptr;  // null for the process's context
+    Runtime* runtime = nullptr;  // null for the thread's own context
     ObjectTable* objects = nullptr;
     Clock clock;
     RandomGenerator random;
@@ -24,7 +24,7 @@ struct RuntimeContext {
 // The current runtime's context, or null.
 RuntimeContext* CurrentContext();
 void SetCurrentContext(RuntimeContext* context);
-// The context the facades read: the current runtime's, else the process's.
+// The context the facades read: the current runtime's, else the thread's own.
 RuntimeContext& ActiveContext();
 
 }  // namespace detail

@@ -1,0 +1,177 @@
+// The balance report on several threads: --jobs is checked like every other value, and the report (its
+// JSON rows and its chart) comes out byte for byte the same for one, two and four threads.
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/balance_report.h"
+#include "app/command_line.h"
+#include "engine/core/log.h"
+#include "tests/app/temp_folder.h"
+
+namespace {
+
+struct Parsed {
+    std::variant<app::CommandLine, int> result;
+    std::string out;
+    std::string err;
+};
+
+Parsed Parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "stonesprint");
+    std::vector<const char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(arg.c_str());
+    std::ostringstream out;
+    std::ostringstream err;
+    auto result = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {std::move(result), out.str(), err.str()};
+}
+
+TEST(BalanceJobs, ABadJobsValueIsRefusedWithOneLineAndStatusTwo) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{"--balance", "--jobs", "0"},
+         "stonesprint: --jobs takes a whole number from 1 to 1024, not \"0\"\n"},
+        {{"--balance", "--jobs", "1025"},
+         "stonesprint: --jobs takes a whole number from 1 to 1024, not \"1025\"\n"},
+        {{"--balance", "--jobs", "-2"},
+         "stonesprint: --jobs takes a whole number from 1 to 1024, not \"-2\"\n"},
+        {{"--balance", "--jobs", "2.5"},
+         "stonesprint: --jobs takes a whole number from 1 to 1024, not \"2.5\"\n"},
+        {{"--balance", "--jobs", "4 "},
+         "stonesprint: --jobs takes a whole number from 1 to 1024, not \"4 \"\n"},
+        {{"--balance", "--jobs", ""}, "stonesprint: --jobs takes a whole number from 1 to 1024, not \"\"\n"},
+        {{"--balance", "--jobs", "99999999999"},
+         "stonesprint: --jobs takes a whole number from 1 to 1024, not \"99999999999\"\n"},
+        // Single races go on one from the other; only the balance report has races to share out.
+        {{"--headless", "--jobs", "4"}, "stonesprint: --jobs takes --balance with it, not \"4\"\n"},
+    };
+    for (const auto& [args, line] : cases) {
+        SCOPED_TRACE(args[1] + " " + args[2]);
+        const Parsed parsed = Parse(args);
+        ASSERT_TRUE(std::holds_alternative<int>(parsed.result));
+        EXPECT_EQ(std::get<int>(parsed.result), app::kBadCommandLine);
+        EXPECT_EQ(parsed.err, line);
+        EXPECT_EQ(parsed.out, "");
+    }
+}
+
+TEST(BalanceJobs, JobsDefaultsToTheMachinesCoresAndTakesAGivenCount) {
+    const Parsed defaults = Parse({"--balance"});
+    ASSERT_TRUE(std::holds_alternative<app::CommandLine>(defaults.result)) << defaults.err;
+    const int32_t cores = static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency()));
+    EXPECT_EQ(std::get<app::CommandLine>(defaults.result).jobs, std::min(cores, 1024));
+
+    for (const char* given : {"1", "3", "1024"}) {
+        const Parsed parsed = Parse({"--balance", "--jobs", given});
+        ASSERT_TRUE(std::holds_alternative<app::CommandLine>(parsed.result)) << parsed.err;
+        EXPECT_EQ(std::get<app::CommandLine>(parsed.result).jobs, std::stoi(given));
+    }
+
+    const Parsed help = Parse({"--help"});
+    EXPECT_NE(help.out.find("--jobs N"), std::string::npos) << help.out;
+}
+
+// A race that cannot be set up stops the report on every thread: no rows, and the run ends.
+TEST(BalanceJobs, ARaceThatCannotBeLoadedEndsTheReportWithoutRowsWhateverTheThreads) {
+    app_test::TempFolder folder;
+    std::ofstream(folder.Path() / "broken.json")
+        << R"({"objects": [{"name": "M", "components": [{"type": "LevelManager", "levels": ["Level1"]},)"
+        << R"( {"type": "NoSuchComponent"}]}]})";
+    for (int32_t jobs : {1, 4}) {
+        SCOPED_TRACE(jobs);
+        app::BalanceRun run;
+        run.scene = folder.Path() / "broken.json";
+        run.assetsDirectory = STONESPRINT_ASSETS_DIR;
+        run.dataDirectory = folder.Path() / ("data" + std::to_string(jobs));
+        run.races = 3;
+        run.jobs = jobs;
+        engine::LogCapture log;
+        EXPECT_EQ(app::RunBalance(run), std::nullopt);
+        EXPECT_FALSE(log.Errors().empty());
+    }
+}
+
+// Standard output of stonesprint run with `args`; standard error goes to a file in `folder`.
+std::string StonesprintOutput(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                              int& status) {
+    std::string command = "'" STONESPRINT_EXECUTABLE "'";
+    for (const std::string& arg : args)
+        command += " '" + arg + "'";
+    command += " 2>'" + (folder / "stderr.txt").string() + "'";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    char buffer[4096];
+    for (size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, read);
+    const int result = pclose(pipe);
+    status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    return out;
+}
+
+std::string FileText(const std::filesystem::path& file) {
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    return text.str();
+}
+
+TEST(BalanceJobs, OneTwoAndFourThreadsPrintTheSameRowsAndDrawTheSameChart) {
+    app_test::TempFolder folder;
+    // The main scene with its first and last level only, so that the report stays short.
+    std::ifstream mainScene(STONESPRINT_ASSETS_DIR "/scenes/main.json");
+    nlohmann::json scene = nlohmann::json::parse(mainScene);
+    bool isTrimmed = false;
+    for (nlohmann::json& object : scene["objects"]) {
+        if (!object.contains("components"))
+            continue;
+        for (nlohmann::json& component : object["components"]) {
+            if (component.value("type", "") == "LevelManager") {
+                component["levels"] = {"Level1", "Level5"};
+                isTrimmed = true;
+            }
+        }
+    }
+    ASSERT_TRUE(isTrimmed);
+    const auto sceneFile = folder.Path() / "two_levels.json";
+    std::ofstream(sceneFile) << scene.dump();
+
+    std::vector<std::string> outputs;
+    std::vector<std::string> charts;
+    for (const char* jobs : {"1", "2", "4"}) {
+        SCOPED_TRACE(jobs);
+        const auto own = folder.Path() / ("jobs" + std::string(jobs));
+        std::filesystem::create_directories(own);
+        int status = -1;
+        outputs.push_back(
+            StonesprintOutput({"--balance", "--races", "2", "--seed", "5", "--jobs", jobs, "--json",
+                               "--scene", sceneFile.string(), "--plot", (own / "chart.svg").string(),
+                               "--data-dir", (own / "data").string()},
+                              own, status));
+        EXPECT_EQ(status, 0) << FileText(own / "stderr.txt");
+        charts.push_back(FileText(own / "chart.svg"));
+    }
+    // Two levels with three bots each, every row played in full.
+    std::istringstream lines(outputs[0]);
+    int32_t rows = 0;
+    for (std::string line; std::getline(lines, line); ++rows)
+        EXPECT_EQ(nlohmann::json::parse(line)["races"], 2) << line;
+    EXPECT_EQ(rows, 6) << outputs[0];
+    EXPECT_NE(charts[0].find("<svg "), std::string::npos);
+    for (size_t i = 1; i < outputs.size(); ++i) {
+        EXPECT_EQ(outputs[i], outputs[0]);
+        EXPECT_EQ(charts[i], charts[0]);
+    }
+}
+
+}  // namespace
