@@ -57,6 +57,8 @@ private:
 
 size_t MaxFileBytes(FileKind kind) {
     switch (kind) {
+        case FileKind::Replay:
+            return 64 * kMiB;
         case FileKind::SaveData:
             return 16 * kMiB;
         case FileKind::Scene:
@@ -92,6 +94,8 @@ std::string_view FileKindName(FileKind kind) {
             return "save file";
         case FileKind::NameList:
             return "name list";
+        case FileKind::Replay:
+            return "replay file";
     }
     return "file";
 }
