@@ -61,7 +61,8 @@ std::optional<std::string> Read(const std::filesystem::path& file, std::string& 
 }  // namespace
 
 std::optional<std::vector<ReplayFileVersion>> LevelFileVersions(const std::filesystem::path& assetsDirectory,
-                                                                const std::string& scene, std::string& problem) {
+                                                                const std::string& scene,
+                                                                std::string& problem) {
     const std::optional<std::string> sceneBytes = Read(assetsDirectory / scene, problem);
     if (!sceneBytes)
         return std::nullopt;

@@ -15,7 +15,8 @@ namespace app {
 // The scene (`scene` relative to `assetsDirectory`) first, then the templates it names, in the order it
 // names them; nullopt with `problem` when one cannot be read.
 std::optional<std::vector<ReplayFileVersion>> LevelFileVersions(const std::filesystem::path& assetsDirectory,
-                                                                const std::string& scene, std::string& problem);
+                                                                const std::string& scene,
+                                                                std::string& problem);
 
 // Empty when `recorded` matches `shipped`; otherwise the first difference, naming the level:
 // "recorded on another version of levels/level5.json than the one shipped".

@@ -2,9 +2,9 @@
 // race and a summary on standard output; the game's own log goes to standard error.
 
 #include <csignal>
-#include <optional>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
     auto printRace = [&line](const app::RaceResult& race) {
         std::cout << app::RaceLine(race, line.run.raceTimeLimit, line.isJson) << std::endl;
     };
-    const bool isWindowed = replay ? line.isWindowGiven
-                                   : !line.isHeadless && !line.isBalance && !line.isValidateLevels;
+    const bool isWindowed =
+        replay ? line.isWindowGiven : !line.isHeadless && !line.isBalance && !line.isValidateLevels;
     if (isWindowed) {
         app::HeadlessRun game = line.run;
         game.scene = game.assetsDirectory / line.scene;

@@ -39,10 +39,11 @@ bool Sync(const std::filesystem::path& path) {
 
 std::optional<ReplayHeader> RecordingHeader(const HeadlessRun& run, int32_t level, bool isWindowed,
                                             std::string player, std::string& problem) {
-    const std::filesystem::path scene = run.scene.lexically_normal().lexically_relative(
-        run.assetsDirectory.lexically_normal());
+    const std::filesystem::path scene =
+        run.scene.lexically_normal().lexically_relative(run.assetsDirectory.lexically_normal());
     if (scene.empty() || scene.string().find("..") != std::string::npos) {
-        problem = "the scene " + run.scene.string() + " is not inside the assets folder, so no replay could find it";
+        problem = "the scene " + run.scene.string() +
+                  " is not inside the assets folder, so no replay could find it";
         return std::nullopt;
     }
     ReplayHeader header;
@@ -83,7 +84,8 @@ std::unique_ptr<RaceRecording> RaceRecording::Start(const std::filesystem::path&
         return nullptr;
     }
     RaceRecording* self = recording.get();
-    ui->Input().SetFrameInputHook([self](std::vector<engine::PointerInput>& queued) { self->OnFrameInput(queued); });
+    ui->Input().SetFrameInputHook(
+        [self](std::vector<engine::PointerInput>& queued) { self->OnFrameInput(queued); });
     return recording;
 }
 

@@ -51,9 +51,9 @@ std::string RaceLine(const RaceResult& race, double raceTimeLimit, bool isJson) 
         return line.dump();
     }
     std::string line = "Race " + std::to_string(race.number) + ": level " + std::to_string(race.level) +
-                       ", bot " + player + ", " + result + ", " +
-                       game::RankingBoard::OrderText(race.place) + " place, " + Fixed(race.raceSeconds, 2) +
-                       " s, turned to stone " + Count(race.turnedToStone, "time", "times");
+                       ", bot " + player + ", " + result + ", " + game::RankingBoard::OrderText(race.place) +
+                       " place, " + Fixed(race.raceSeconds, 2) + " s, turned to stone " +
+                       Count(race.turnedToStone, "time", "times");
     if (race.isUndecided)
         line += " (" + Note(race, raceTimeLimit) + ")";
     return line;

@@ -22,7 +22,8 @@ engine::PointerAction ActionOf(ReplayEventKind kind) {
 ReplayFeed::ReplayFeed(engine::Runtime& runtime, const Replay& replay)
     : runtime(runtime), ui(runtime.GetSystem<engine::UiEventSystem>()), replay(replay) {
     if (ui != nullptr)
-        ui->Input().SetFrameInputHook([this](std::vector<engine::PointerInput>& queued) { OnFrameInput(queued); });
+        ui->Input().SetFrameInputHook(
+            [this](std::vector<engine::PointerInput>& queued) { OnFrameInput(queued); });
 }
 
 ReplayFeed::~ReplayFeed() {

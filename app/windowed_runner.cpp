@@ -162,8 +162,8 @@ public:
         // The race reports read the analytics events; the file goes on being written as before.
         tape.analytics = &runtime.GetSystem<engine::PlatformServices>()->UseAnalytics<RaceRecorder>(
             std::make_unique<engine::FileAnalyticsSdk>(dataDirectory));
-        tape.watch = std::make_unique<RaceWatch>(runtime, game.bot, std::string(kWindowPlayer),
-                                                 kLongestRaceTimeLimit);
+        tape.watch =
+            std::make_unique<RaceWatch>(runtime, game.bot, std::string(kWindowPlayer), kLongestRaceTimeLimit);
         if (game.replay != nullptr) {
             if (!game.replay->header.isWindowed)
                 tape.watch = std::make_unique<RaceWatch>(runtime, game.bot, std::string(),

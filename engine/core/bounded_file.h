@@ -34,10 +34,10 @@ enum class FileReadFailure : int32_t {
     ReadError = 4,       // the file opened but reading it failed
 };
 
-// The most bytes a file of that kind may have: a replay 64 MiB (hours of frames), a save file 16 MiB, a level 8 MiB, a resource or controller
-// 2 MiB, a name list 1 MiB, the player's settings 1 MiB, a material or the project settings 256 KiB. Shipped
-// files are a small fraction of these; the limits only stop a wrong or hostile file from eating the phone's
-// memory.
+// The most bytes a file of that kind may have: a replay 64 MiB (hours of frames), a save file 16 MiB, a level
+// 8 MiB, a resource or controller 2 MiB, a name list 1 MiB, the player's settings 1 MiB, a material or the
+// project settings 256 KiB. Shipped files are a small fraction of these; the limits only stop a wrong or
+// hostile file from eating the phone's memory.
 size_t MaxFileBytes(FileKind kind);
 // "scene file", "animation controller", ... as error lines name them.
 std::string_view FileKindName(FileKind kind);
