@@ -141,8 +141,9 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
                    "seed, level and bot come from the file")
         ->type_name("FILE");
     cli.footer(
-        "Exit status: 0 when every race was played, 1 when the scene cannot be loaded, 2 for a bad "
-        "command line, 3 when a race was not decided within 300 s of game time.");
+        "Exit status: 0 when every race was played, 1 when the scene cannot be loaded or a recording "
+        "cannot be written, 2 for a bad command line or replay file, 3 when a race was not decided within "
+        "300 s of game time.");
 
     try {
         cli.parse(argc, argv);

@@ -57,7 +57,9 @@ constexpr int kBadReplay = 2;
 std::optional<app::Replay> OpenReplay(app::CommandLine& line) {
     std::string problem;
     std::optional<app::Replay> replay = app::LoadReplay(*line.replay, problem);
-    if (replay)
+    if (replay && replay->header.player != app::kWindowPlayer && !app::BotFromName(replay->header.player))
+        problem = "line 1: \"player\" must be reckless, careful, idle or window";
+    else if (replay)
         problem = app::CheckReplayLevels(*replay, line.run.assetsDirectory);
     if (!problem.empty()) {
         std::cerr << "stonesprint: " << line.replay->string() << ": " << problem << '\n';

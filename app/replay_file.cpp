@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/race_bot.h"
 #include "engine/core/bounded_file.h"
 #include "engine/core/json_document.h"
 #include "engine/core/json_numbers.h"
@@ -182,9 +181,8 @@ std::optional<ReplayHeader> ReadHeader(const json& line, std::string& problem) {
     header.seed = read.Whole<uint64_t>("seed", 0, std::numeric_limits<uint64_t>::max());
     header.level = read.Whole<int32_t>("level", 0, std::numeric_limits<int32_t>::max());
     header.races = read.Whole<int32_t>("races", 0, kMostRaces);
+    // Which names a bot may have is for the runner to check (main.cpp): the file only names one.
     header.player = read.Text("player", kLongestText);
-    if (read.Ok() && header.player != kWindowPlayer && !BotFromName(header.player))
-        read.Refuse("\"player\" must be reckless, careful, idle or window");
     header.reactionSeconds = read.Seconds("reaction", 0.0, kLongestReaction);
     header.raceTimeLimit = read.Seconds("raceTimeLimit", 1.0, kLongestRaceTimeLimit);
     header.scene = read.Text("scene", kLongestText);

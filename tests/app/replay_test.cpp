@@ -192,6 +192,10 @@ TEST_F(StonesprintReplay, BrokenReplayFilesAreRefusedWithOneLineAndStatusTwo) {
         {"a position no float holds",
          {header + frame + "{\"f\":1,\"e\":\"down\",\"x\":1e39,\"y\":2}\n" + end,
           "line 3: \"x\" is 1e+39, outside the range of a float"}},
+        {"an unknown bot",
+         {header.substr(0, header.find("\"idle\"")) + "\"fast\"" +
+              header.substr(header.find("\"idle\"") + 6) + frame + end,
+          "line 1: \"player\" must be reckless, careful, idle or window"}},
         {"not a replay",
          {"{\"f\":1}\n", "line 1: not a Stone Sprint replay: the first line has no \"stonesprintReplay\""}},
         {"a scene outside the assets folder",
