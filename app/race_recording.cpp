@@ -81,6 +81,9 @@ std::unique_ptr<RaceRecording> RaceRecording::Start(const std::filesystem::path&
     recording->stream << HeaderLine(header);
     if (!recording->stream.flush()) {
         problem = "cannot write " + recording->partial.string();
+        recording->stream.close();
+        std::error_code ignored;
+        std::filesystem::remove(recording->partial, ignored);
         return nullptr;
     }
     RaceRecording* self = recording.get();

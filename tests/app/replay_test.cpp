@@ -233,6 +233,17 @@ TEST_F(StonesprintReplay, OptionsThatWouldChangeTheRecordedRaceAreRefused) {
                                                     (folder.Path() / "any.jsonl").string() + "\""});
 }
 
+TEST_F(StonesprintReplay, ARecordingThatCannotBeWrittenStopsTheRunWithOneLine) {
+    const fs::path file = folder.Path() / "no such folder" / "race.jsonl";
+    const app_test::ProcessOutcome outcome = Stonesprint(
+        {"--headless", "--data-dir", (folder.Path() / "data").string(), "--record", file.string()},
+        folder.Path());
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, std::vector<std::string>{"stonesprint: --record " + file.string() +
+                                                    ": cannot write " + file.string() + ".partial"});
+    EXPECT_TRUE(outcome.out.empty());
+}
+
 TEST_F(StonesprintReplay, AKilledRecordingLeavesOnlyItsPartialFileWhichIsNoReplay) {
     const fs::path file = folder.Path() / "killed.jsonl";
     const fs::path partial = file.string() + ".partial";
