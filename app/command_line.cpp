@@ -124,7 +124,9 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
         ->type_name("DIR");
     cli.add_option("--scene", scene, "Scene file relative to the assets folder; default scenes/main.json")
         ->type_name("FILE");
-    cli.add_option("--window", window, "Window size in pixels, WxH (default 540x1170, a portrait phone)")
+    cli.add_option("--window", window,
+                   "Window size in pixels, WxH (default 540x1170, a portrait phone); with --replay the "
+                   "size may be left out")
         ->expected(0, 1);
     cli.add_flag("--fullscreen", line.windowed.isFullscreen, "Fill the screen");
     cli.add_option("--frames", frames, "With --screenshot: frames to render before the picture is taken");
