@@ -87,6 +87,8 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
     std::string window;
     std::string screenshot;
     std::string script;
+    std::string record;
+    std::string replay;
     cli.add_flag("--headless", line.isHeadless, "Run without a window (the only way the game runs today)");
     cli.add_option("--bot", bot,
                    "Who plays: reckless (holds the joystick forward all race, taps out of stone), "
@@ -131,16 +133,28 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
         ->type_name("DIR");
     cli.add_option("--scene", scene, "Scene file relative to the assets folder; default scenes/main.json")
         ->type_name("FILE");
-    cli.add_option("--window", window, "Window size in pixels, WxH (default 540x1170, a portrait phone)");
+    cli.add_option("--window", window,
+                   "Window size in pixels, WxH (default 540x1170, a portrait phone); with --replay the "
+                   "size may be left out")
+        ->expected(0, 1);
     cli.add_flag("--fullscreen", line.windowed.isFullscreen, "Fill the screen");
     cli.add_option("--frames", frames, "With --screenshot: frames to render before the picture is taken");
     cli.add_option("--screenshot", screenshot, "Render --frames frames, write the last as a PNG here, exit")
         ->type_name("FILE");
     cli.add_option("--script", script, "Timed pointer and key actions for the windowed run (see the README)")
         ->type_name("FILE");
+    cli.add_option("--record", record,
+                   "Write the run's seed, level and every frame's delta and input to FILE for --replay "
+                   "(JSON lines, see the README)")
+        ->type_name("FILE");
+    cli.add_option("--replay", replay,
+                   "Play a recorded run again from FILE, headless (or in a window with --window); the "
+                   "seed, level and bot come from the file")
+        ->type_name("FILE");
     cli.footer(
-        "Exit status: 0 when every race was played, 1 when the scene cannot be loaded, 2 for a bad "
-        "command line, 3 when a race was not decided within 300 s of game time.");
+        "Exit status: 0 when every race was played, 1 when the scene cannot be loaded or a recording "
+        "cannot be written, 2 for a bad command line or replay file, 3 when a race was not decided within "
+        "300 s of game time.");
 
     try {
         cli.parse(argc, argv);
@@ -153,7 +167,25 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
     }
 
     Refusal refuse(err);
-    if (cli.count("--window") > 0) {
+    if (cli.count("--record") > 0) {
+        if (record.empty() || line.isBalance || line.isValidateLevels || cli.count("--replay") > 0)
+            return refuse.Say("--record", "a file, and no --balance, --validate-levels or --replay with it",
+                              record);
+        line.run.recordFile = record;
+    }
+    if (cli.count("--replay") > 0) {
+        for (const char* shaping : {"--bot", "--level", "--races", "--seed", "--reaction", "--balance",
+                                    "--validate-levels", "--screenshot", "--script"}) {
+            if (cli.count(shaping) > 0)
+                return refuse.Say("--replay", std::string("a file, whose run no ") + shaping + " changes",
+                                  replay);
+        }
+        if (replay.empty())
+            return refuse.Say("--replay", "a file", replay);
+        line.replay = replay;
+    }
+    line.isWindowGiven = cli.count("--window") > 0;
+    if (cli.count("--window") > 0 && !window.empty()) {
         if (auto size = ParseWindowSize(window))
             line.windowed.windowSize = *size;
         else

@@ -32,6 +32,9 @@ struct CommandLine {
     HeadlessRun run;
     // The window, and what a screenshot run renders and plays; used unless --headless.
     WindowedRun windowed;
+    // --replay: the recorded run to play again, headless unless --window is given.
+    std::optional<std::filesystem::path> replay;
+    bool isWindowGiven = false;
 };
 
 // Exit status after a refused command line.

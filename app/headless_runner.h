@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "app/race_bot.h"
 
 namespace app {
+
+struct Replay;
 
 struct HeadlessRun {
     std::filesystem::path scene;
@@ -28,6 +31,11 @@ struct HeadlessRun {
     double raceTimeLimit = 300.0;
     // Append the analytics events to analytics.jsonl in the data folder, as the game does.
     bool writesAnalyticsFile = true;
+    // --record: where the run's input is written for a replay.
+    std::optional<std::filesystem::path> recordFile;
+    // --replay: the recorded input to play instead of the bot (whose name is only reported); the run
+    // then plays every recorded frame, whatever `races` says.
+    const Replay* replay = nullptr;
 };
 
 struct RaceResult {
@@ -35,6 +43,8 @@ struct RaceResult {
     // The level number the player saw.
     int64_t level = 0;
     BotKind bot = BotKind::Reckless;
+    // Who played when it was not a bot (a replay of a windowed run: "window"); empty: `bot`.
+    std::string player;
     bool isWon = false;
     // The player's 1-based place in the last ranking refresh.
     int32_t place = 0;

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "app/balance_report.h"
 #include "app/command_line.h"
 #include "app/headless_runner.h"
+#include "app/level_version.h"
 #include "app/race_report.h"
+#include "app/replay_file.h"
 #include "app/windowed_runner.h"
 #include "engine/core/data_directory.h"
 #include "engine/core/log.h"
@@ -48,6 +51,31 @@ int RunBalanceCommand(const app::CommandLine& line) {
     return 0;
 }
 
+// Exit status for a replay file that cannot be played, as for any other bad input.
+constexpr int kBadReplay = 2;
+
+// The recorded run's file, checked against the shipped levels; what shaped the race comes from it.
+std::optional<app::Replay> OpenReplay(app::CommandLine& line) {
+    std::string problem;
+    std::optional<app::Replay> replay = app::LoadReplay(*line.replay, problem);
+    if (replay && replay->header.player != app::kWindowPlayer && !app::BotFromName(replay->header.player))
+        problem = "line 1: \"player\" must be reckless, careful, idle or window";
+    else if (replay)
+        problem = app::CheckReplayLevels(*replay, line.run.assetsDirectory);
+    if (!problem.empty()) {
+        std::cerr << "stonesprint: " << line.replay->string() << ": " << problem << '\n';
+        return std::nullopt;
+    }
+    const app::ReplayHeader& header = replay->header;
+    line.run.seed = header.seed;
+    line.run.startLevel = header.level;
+    line.run.bot = app::BotFromName(header.player).value_or(app::BotKind::Idle);
+    line.run.reactionSeconds = header.reactionSeconds;
+    line.run.raceTimeLimit = header.raceTimeLimit;
+    line.scene = header.scene;
+    return replay;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,14 +88,27 @@ int main(int argc, char** argv) {
 
     // The report owns standard output; the game's lines would break a JSON reader's stream.
     engine::Log::SetSink([](engine::LogLevel, std::string_view text) { std::cerr << text << '\n'; });
-    const bool isWindowed = !line.isHeadless && !line.isBalance && !line.isValidateLevels;
+    std::optional<app::Replay> replay;
+    if (line.replay) {
+        replay = OpenReplay(line);
+        if (!replay)
+            return kBadReplay;
+        line.run.replay = &*replay;
+    }
+    auto printRace = [&line](const app::RaceResult& race) {
+        std::cout << app::RaceLine(race, line.run.raceTimeLimit, line.isJson) << std::endl;
+    };
+    const bool isWindowed =
+        replay ? line.isWindowGiven : !line.isHeadless && !line.isBalance && !line.isValidateLevels;
     if (isWindowed) {
         app::HeadlessRun game = line.run;
         game.scene = game.assetsDirectory / line.scene;
-        if (auto exitCode = app::RunWindowed(line.windowed, game, line.dataDirectory))
+        if (auto exitCode = app::RunWindowed(line.windowed, game, line.dataDirectory, printRace))
             return *exitCode;
-        // No display: one headless race with the careful bot, reported as any headless race is.
-        line.run.bot = app::BotKind::Careful;
+        // No display: one headless race with the careful bot, reported as any headless race is (a replay
+        // plays its own input).
+        if (!replay)
+            line.run.bot = app::BotKind::Careful;
     }
     engine::DataDirectory::Set(engine::DataDirectory::Resolve(line.dataDirectory));
     if (std::string problem; !engine::DataDirectory::EnsureWritable(engine::DataDirectory::Get(), problem)) {
@@ -90,7 +131,7 @@ int main(int argc, char** argv) {
     bool hasUndecided = false;
     const auto summary = app::RunHeadless(run, [&](const app::RaceResult& race) {
         hasUndecided = hasUndecided || race.isUndecided;
-        std::cout << app::RaceLine(race, run.raceTimeLimit, line.isJson) << std::endl;
+        printRace(race);
     });
     if (!summary)
         return 1;

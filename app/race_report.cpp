@@ -38,9 +38,10 @@ std::string Note(const RaceResult& race, double raceTimeLimit) {
 
 std::string RaceLine(const RaceResult& race, double raceTimeLimit, bool isJson) {
     const char* result = race.isWon ? "win" : "lose";
+    const std::string player = race.player.empty() ? std::string(BotName(race.bot)) : race.player;
     if (isJson) {
         nlohmann::ordered_json line = {{"level", race.level},
-                                       {"bot", std::string(BotName(race.bot))},
+                                       {"bot", player},
                                        {"result", result},
                                        {"place", race.place},
                                        {"raceSeconds", Milliseconds(race.raceSeconds)},
@@ -50,9 +51,9 @@ std::string RaceLine(const RaceResult& race, double raceTimeLimit, bool isJson) 
         return line.dump();
     }
     std::string line = "Race " + std::to_string(race.number) + ": level " + std::to_string(race.level) +
-                       ", bot " + std::string(BotName(race.bot)) + ", " + result + ", " +
-                       game::RankingBoard::OrderText(race.place) + " place, " + Fixed(race.raceSeconds, 2) +
-                       " s, turned to stone " + Count(race.turnedToStone, "time", "times");
+                       ", bot " + player + ", " + result + ", " + game::RankingBoard::OrderText(race.place) +
+                       " place, " + Fixed(race.raceSeconds, 2) + " s, turned to stone " +
+                       Count(race.turnedToStone, "time", "times");
     if (race.isUndecided)
         line += " (" + Note(race, raceTimeLimit) + ")";
     return line;

@@ -3,18 +3,30 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <memory>
 
 #include <CLI/CLI.hpp>
 
+#include "app/race_recorder.h"
+#include "app/race_recording.h"
+#include "app/race_watch.h"
+#include "app/replay_feed.h"
+#include "app/replay_file.h"
 #include "app/windowed_game.h"
 #include "app/windowed_script.h"
 #include "engine/core/data_directory.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/settings_store.h"
 #include "engine/core/time.h"
 #include "engine/gl/png_file.h"
+#include "engine/platform/file_analytics_sdk.h"
+#include "engine/platform/platform_services.h"
 #include "engine/platform/sdl/frame_pacer.h"
 #include "engine/platform/sdl/sdl_data_directory.h"
+#include "game/flow/level_manager.h"
 
 namespace app {
 namespace {
@@ -122,6 +134,99 @@ private:
     glm::vec2 pointer{0.0f};
 };
 
+// The keys the window reports, to the recording: SDL calls this for every event as it is queued.
+int NoteKeyEvent(void* recording, SDL_Event* event) {
+    if ((event->type == SDL_KEYDOWN && event->key.repeat == 0) || event->type == SDL_KEYUP) {
+        std::string name = SDL_GetScancodeName(event->key.keysym.scancode);
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (name.empty())
+            name = "scancode " + std::to_string(static_cast<int>(event->key.keysym.scancode));
+        static_cast<RaceRecording*>(recording)->NoteKey(std::move(name), event->type == SDL_KEYDOWN);
+    }
+    return 1;
+}
+
+// Record and replay in a window: the recording of the run's input, or the input fed from a replay, and
+// the race reports of either.
+class RaceTape {
+public:
+    static std::optional<RaceTape> Open(WindowedGame& windowed, const HeadlessRun& game,
+                                        const std::filesystem::path& dataDirectory,
+                                        const std::function<void(const RaceResult&)>& onRace) {
+        RaceTape tape;
+        engine::Runtime& runtime = windowed.GetRuntime();
+        if (!game.recordFile && game.replay == nullptr)
+            return tape;
+        tape.onRace = onRace;
+        // The race reports read the analytics events; the file goes on being written as before.
+        tape.analytics = &runtime.GetSystem<engine::PlatformServices>()->UseAnalytics<RaceRecorder>(
+            std::make_unique<engine::FileAnalyticsSdk>(dataDirectory));
+        tape.watch =
+            std::make_unique<RaceWatch>(runtime, game.bot, std::string(kWindowPlayer), kLongestRaceTimeLimit);
+        if (game.replay != nullptr) {
+            if (!game.replay->header.isWindowed)
+                tape.watch = std::make_unique<RaceWatch>(runtime, game.bot, std::string(),
+                                                         game.replay->header.raceTimeLimit);
+            tape.feed = std::make_unique<ReplayFeed>(runtime, *game.replay);
+            return tape;
+        }
+        HeadlessRun recorded = game;
+        recorded.raceTimeLimit = kLongestRaceTimeLimit;
+        const int32_t level = runtime.Settings().GetInt(game::LevelManager::PrefsLevelKey, 0);
+        std::string problem;
+        if (auto header = RecordingHeader(recorded, level, true, std::string(kWindowPlayer), problem))
+            tape.recording = RaceRecording::Start(*game.recordFile, *header, runtime, problem);
+        if (!tape.recording) {
+            engine::Log::Error("stonesprint: --record " + game.recordFile->string() + ": " + problem);
+            return std::nullopt;
+        }
+        SDL_AddEventWatch(NoteKeyEvent, tape.recording.get());
+        return tape;
+    }
+
+    RaceTape() = default;
+    RaceTape(RaceTape&&) = default;
+    ~RaceTape() {
+        if (recording)
+            SDL_DelEventWatch(NoteKeyEvent, recording.get());
+    }
+
+    bool IsReplaying() const { return feed != nullptr; }
+    const ReplayFeed* Feed() const { return feed.get(); }
+
+    void AfterFrame() {
+        if (!watch)
+            return;
+        if (std::optional<RaceResult> result = watch->AfterFrame(analytics->Events())) {
+            result->number = ++races;
+            if (onRace)
+                onRace(*result);
+        }
+    }
+
+    // False after one error line when the recording cannot be completed.
+    bool Finish(const HeadlessRun& game) {
+        if (!recording)
+            return true;
+        SDL_DelEventWatch(NoteKeyEvent, recording.get());
+        std::string problem;
+        const bool isWritten = recording->Finish(problem);
+        recording.reset();
+        if (!isWritten)
+            engine::Log::Error("stonesprint: --record " + game.recordFile->string() + ": " + problem);
+        return isWritten;
+    }
+
+private:
+    std::function<void(const RaceResult&)> onRace;
+    RaceRecorder* analytics = nullptr;
+    std::unique_ptr<RaceWatch> watch;
+    std::unique_ptr<RaceRecording> recording;
+    std::unique_ptr<ReplayFeed> feed;
+    int32_t races = 0;
+};
+
 }  // namespace
 
 void AddWindowedOptions(CLI::App& cli, WindowedRun& run, CLI::Option* frames) {
@@ -141,8 +246,10 @@ void AddWindowedOptions(CLI::App& cli, WindowedRun& run, CLI::Option* frames) {
 }
 
 std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
-                               const std::optional<std::filesystem::path>& dataDirectoryFlag) {
+                               const std::optional<std::filesystem::path>& dataDirectoryFlag,
+                               const std::function<void(const RaceResult&)>& onRace) {
     const bool isScripted = run.screenshot.has_value() || run.script.has_value();
+    const bool isTaped = game.recordFile.has_value() || game.replay != nullptr;
     // Screenshots may be taken without any display: SDL then draws off screen. Play needs a screen.
     if (!run.screenshot && !HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY") &&
         !HasEnvironment("SDL_VIDEODRIVER")) {
@@ -164,7 +271,7 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
     settings.window.isFullscreen = run.isFullscreen;
     // A scripted run is the same picture on every machine: no waiting for the display, no pause on focus.
     settings.window.hasVsync = !isScripted;
-    settings.platform.pausesWhenUnfocused = !isScripted;
+    settings.platform.pausesWhenUnfocused = !isScripted && !isTaped;
     settings.scene = game.scene;
     settings.assetsDirectory = game.assetsDirectory;
     settings.dataDirectory = dataDirectory;
@@ -182,6 +289,9 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
         return 1;
     }
 
+    std::optional<RaceTape> tape = RaceTape::Open(*windowed, game, dataDirectory, onRace);
+    if (!tape)
+        return 1;
     ScriptPlayer script(std::move(*actions), SDL_GetWindowID(windowed->Window().Handle()));
     engine::FramePacer pacer;
     for (int64_t frame = 1;; ++frame) {
@@ -191,8 +301,16 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
             const double measured = pacer.MeasureDelta();
             delta = frame == 1 ? kScriptedDelta : static_cast<float>(std::min(measured, kLongestDelta));
         }
-        windowed->Frame(delta);
-        const bool isLastFrame = run.frames > 0 && frame >= run.frames;
+        if (tape->IsReplaying()) {
+            // The recorded delta as it was, to the tick: a float would stand for a rounder time.
+            windowed->GetRuntime().Frame(tape->Feed()->DeltaOf(frame));
+            windowed->Window().Swap();
+        } else {
+            windowed->Frame(delta);
+        }
+        tape->AfterFrame();
+        const bool isLastFrame = (run.frames > 0 && frame >= run.frames) ||
+                                 (tape->IsReplaying() && frame >= tape->Feed()->FrameCount());
         if (isLastFrame && run.screenshot) {
             engine::GlRenderer& renderer = windowed->Renderer();
             if (!engine::WritePng(*run.screenshot, renderer.DrawableSize(), renderer.ReadFrame()))
@@ -208,7 +326,7 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
         if (!isScripted)
             pacer.EndFrame(engine::Time::TargetFrameRate());
     }
-    return 0;
+    return tape->Finish(game) ? 0 : 1;
 }
 
 }  // namespace app

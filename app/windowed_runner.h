@@ -5,6 +5,7 @@
 // it says so in one line and hands back to the caller, which runs a headless race instead.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "app/headless_runner.h"
@@ -21,8 +22,11 @@ namespace app {
 void AddWindowedOptions(CLI::App& cli, WindowedRun& run, CLI::Option* frames);
 
 // The exit code of the windowed run, or nullopt when there is no display (after saying so in one line).
-// `game` gives the seed, the scene and the folders; `dataDirectoryFlag` is --data-dir as given.
+// `game` gives the seed, the scene and the folders, and what to record or replay; `dataDirectoryFlag` is
+// --data-dir as given. A recorded or replayed run reports each decided race to `onRace`, and does not
+// pause when the window loses focus (a pause would change the race without any input to show for it).
 std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
-                               const std::optional<std::filesystem::path>& dataDirectoryFlag);
+                               const std::optional<std::filesystem::path>& dataDirectoryFlag,
+                               const std::function<void(const RaceResult&)>& onRace = {});
 
 }  // namespace app

@@ -1,12 +1,14 @@
 // Frame time of the windowed game under Mesa's software renderer (llvmpipe): a gameplay frame of the main
-// scene at the phone size 540 x 1170, from the game's update to the finished picture (glFinish), with
-// the racers running. Software rendering is what CI and a machine without a GPU get, and the slowest
-// place the game must stay playable. Without a display the window is drawn off screen (SDL's offscreen
-// video driver), so `make bench` runs anywhere Mesa does.
+// scene at the phone size 540 x 1170, from the game's update to the finished picture (glFinish), on level
+// 5 (the longest track, with the most racers), the racers running and the watcher looking during part of
+// the measured frames (its vision cone and the stone racers drawn too). Software rendering is what CI and a
+// machine without a GPU get, and the slowest place the game must stay playable. Without a display the window
+// is drawn off screen (SDL's offscreen video driver), so `make bench` runs anywhere Mesa does.
 //
 // Counters: median and 95th percentile of the frame time (ms) over the measured frames; the median CPU
-// time of a frame over all threads (cpu_ms, the renderer's worker threads included); draw calls of a
-// frame, opaque batches and the surfaces they draw, and the meshes uploaded during the measured frames.
+// time of a frame over all threads (cpu_ms, the renderer's worker threads included); the median and the
+// most draw calls of a frame, opaque batches and the surfaces they draw in the last one, the meshes
+// uploaded during the measured frames, and in how many of them the watcher was looking.
 
 #include <algorithm>
 #include <chrono>
@@ -19,13 +21,23 @@
 #include <epoxy/gl.h>
 
 #include "app/race_bot.h"
+#include "app/screen_view.h"
 #include "app/windowed_game.h"
 #include "engine/core/runtime.h"
+#include "engine/core/settings_store.h"
 #include "engine/core/time.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
 
 namespace {
 
-constexpr int kFramesToGameplay = 90;
+// TAP TO PLAY shows after the fade; by frame 90 the race runs. With seed 1 on level 5 the watcher first
+// turns around a few seconds in: starting the measured frames here puts its first look inside them.
+constexpr int kFramesToGameplay = 150;
+// Level 5 is played after four completed levels.
+constexpr int32_t kCompletedLevelsBeforeLevel5 = 4;
+// A body turned this far from showing its back is looking (degrees).
+constexpr float kLookingDegrees = 3.0f;
 
 // CPU time of every thread of the process (s): the renderer's threads included, so the work of a frame
 // shows even when other programs keep the cores busy and the wall clock wanders.
@@ -65,7 +77,10 @@ void GameplayFrameSoftware540x1170(benchmark::State& state) {
         state.SkipWithError(("no window for the software renderer: " + problem).c_str());
         return;
     }
+    // Before the first frame: the level manager reads the saved count when the scene starts.
+    game->GetRuntime().Settings().SetInt(game::LevelManager::PrefsLevelKey, kCompletedLevelsBeforeLevel5);
     app::RaceBot bot(game->GetRuntime(), app::BotKind::Reckless);
+    const app::ScreenView screen(game->GetRuntime());
     for (int frame = 0; frame < kFramesToGameplay; ++frame) {
         game->Frame(1.0f / 60.0f);
         bot.AfterFrame(false);
@@ -73,6 +88,8 @@ void GameplayFrameSoftware540x1170(benchmark::State& state) {
     const int64_t uploadsBefore = game->Renderer().LastFrame().meshUploads;
     std::vector<double> milliseconds;
     std::vector<double> cpuMilliseconds;
+    std::vector<double> drawCalls;
+    int64_t lookingFrames = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const double cpuStart = ProcessSeconds();
@@ -81,13 +98,25 @@ void GameplayFrameSoftware540x1170(benchmark::State& state) {
         const auto end = std::chrono::steady_clock::now();
         milliseconds.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         cpuMilliseconds.push_back((ProcessSeconds() - cpuStart) * 1000.0);
+        drawCalls.push_back(game->Renderer().LastFrame().DrawCalls());
+        const auto watcher = screen.FindWatcher();
+        lookingFrames +=
+            watcher && (watcher->isWarningShown || watcher->turnedDegrees > kLookingDegrees) ? 1 : 0;
         bot.AfterFrame(false);
+    }
+    if (game::GameManager::LevelIdentifier() != "5") {
+        state.SkipWithError(
+            ("the measured frames played level " + game::GameManager::LevelIdentifier() + ", not level 5")
+                .c_str());
+        return;
     }
     const engine::FrameStats& stats = game->Renderer().LastFrame();
     state.counters["median_ms"] = Percentile(milliseconds, 0.5);
     state.counters["p95_ms"] = Percentile(milliseconds, 0.95);
     state.counters["cpu_ms"] = Percentile(cpuMilliseconds, 0.5);
-    state.counters["draw_calls"] = stats.DrawCalls();
+    state.counters["draw_calls"] = Percentile(drawCalls, 0.5);
+    state.counters["draw_calls_max"] = Percentile(drawCalls, 1.0);
+    state.counters["looking_frames"] = static_cast<double>(lookingFrames);
     state.counters["batches"] = static_cast<double>(stats.opaqueBatches);
     state.counters["surfaces"] = static_cast<double>(stats.opaqueSurfaces);
     // Meshes sent to the GPU again during the measured frames: only meshes that changed should be.

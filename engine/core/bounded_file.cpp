@@ -43,6 +43,8 @@ const char* WhatItIs(mode_t mode) {
 
 size_t MaxFileBytes(FileKind kind) {
     switch (kind) {
+        case FileKind::Replay:
+            return 64 * kMiB;
         case FileKind::SaveData:
             return 16 * kMiB;
         case FileKind::Scene:
@@ -78,6 +80,8 @@ std::string_view FileKindName(FileKind kind) {
             return "save file";
         case FileKind::NameList:
             return "name list";
+        case FileKind::Replay:
+            return "replay file";
     }
     return "file";
 }

@@ -17,6 +17,8 @@ void InputState::QueuePointerUp(glm::vec2 position, int32_t pointerId) {
 }
 
 std::vector<PointerInput> InputState::BeginFrame() {
+    if (frameInputHook)
+        frameInputHook(queue);
     for (PointerState& pointer : pointers) {
         pointer.didGoDown = false;
         pointer.didGoUp = false;

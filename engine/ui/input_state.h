@@ -7,6 +7,8 @@
 // window reports y down flips it before queueing.
 
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -38,6 +40,11 @@ public:
     void QueuePointerMove(glm::vec2 position, int32_t pointerId = kPrimaryPointerId);
     void QueuePointerUp(glm::vec2 position, int32_t pointerId = kPrimaryPointerId);
     size_t QueuedCount() const { return queue.size(); }
+    // Sees each frame's queued events, in arrival order, just before they are applied, and may put others
+    // in their place: whatever enters the game (a window, a bot, a test) passes here once, so a recorder
+    // keeps it and a replay feeds its own instead. Empty: no hook.
+    using FrameInputHook = std::function<void(std::vector<PointerInput>& queued)>;
+    void SetFrameInputHook(FrameInputHook hook) { frameInputHook = std::move(hook); }
 
     // --- Frame. ---
     // Called once at the start of each frame (by the UI event system): forgets last frame's went-down and
@@ -73,6 +80,7 @@ private:
     glm::vec2 screenSize = kDefaultScreenSize;
     std::vector<PointerInput> queue;
     std::vector<PointerState> pointers;
+    FrameInputHook frameInputHook;
 };
 
 }  // namespace engine

@@ -32,8 +32,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/ui_event_system.h"
-
-extern char** environ;
+#include "tests/engine/gl/xvfb_display.h"
 
 namespace {
 
@@ -137,43 +136,8 @@ std::optional<Layout> ReadLayout(const fs::path& data, std::string& problem) {
     return layout;
 }
 
-std::optional<fs::path> FindProgram(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path != nullptr ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        const fs::path candidate = fs::path(folder) / name;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return std::nullopt;
-}
-
-pid_t Spawn(const std::vector<std::string>& arguments, const fs::path& output) {
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!output.empty()) {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    }
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
-}
-
-std::string ReadText(const fs::path& file) {
-    std::ifstream stream(file);
-    std::stringstream text;
-    text << stream.rdbuf();
-    return text.str();
-}
+using gl_test::ReadText;
+using gl_test::Spawn;
 
 class WindowedScreenshots : public ::testing::Test {
 protected:
@@ -187,7 +151,7 @@ protected:
     };
     static inline std::string skipReason;
     static inline std::string setupFailure;
-    static inline pid_t xvfb = -1;
+    static inline gl_test::XvfbDisplay xvfb;
     static inline fs::path folder;
     static inline Layout layout;
     static inline std::map<std::string, Run> runs;
@@ -196,7 +160,7 @@ protected:
         folder = fs::temp_directory_path() / ("stonesprint-screenshots-" + std::to_string(getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
-        if (!StartXvfb())
+        if (!xvfb.Start(folder, skipReason))
             return;
         std::string problem;
         auto read = ReadLayout(folder / "layout-data", problem);
@@ -228,62 +192,12 @@ protected:
     }
 
     static void TearDownTestSuite() {
-        if (xvfb > 0) {
-            kill(xvfb, SIGTERM);
-            waitpid(xvfb, nullptr, 0);
-        }
+        xvfb.Stop();
         if (!HasFailed())
             fs::remove_all(folder);
     }
 
     static bool HasFailed() { return ::testing::UnitTest::GetInstance()->failed_test_count() > 0; }
-
-    static bool StartXvfb() {
-        const auto program = FindProgram("Xvfb");
-        if (!program) {
-            skipReason = "Xvfb is not installed (Debian package xvfb)";
-            return false;
-        }
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0) {
-            skipReason = "Xvfb could not start: no pipe for its display number";
-            return false;
-        }
-        // Xvfb picks a free display itself and writes its number to the pipe once it accepts clients.
-        xvfb = Spawn({program->string(), "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0",
-                      "1280x1400x24", "-nolisten", "tcp"},
-                     folder / "xvfb.log");
-        close(pipeEnds[1]);
-        std::string number;
-        pollfd wait{pipeEnds[0], POLLIN, 0};
-        while (xvfb > 0 && poll(&wait, 1, 15000) > 0) {
-            char c = 0;
-            if (read(pipeEnds[0], &c, 1) != 1 || c == '\n')
-                break;
-            number += c;
-        }
-        close(pipeEnds[0]);
-        if (number.empty()) {
-            skipReason = "Xvfb could not start: " + ReadText(folder / "xvfb.log");
-            if (xvfb > 0) {
-                kill(xvfb, SIGTERM);
-                waitpid(xvfb, nullptr, 0);
-                xvfb = -1;
-            }
-            return false;
-        }
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
-        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-#if defined(__SANITIZE_ADDRESS__)
-        // The game's runs keep every check but the leak check: Mesa's driver is unloaded when the window
-        // closes, and its lifelong allocations can then no longer be told from the game's. The game's own
-        // drawing is leak-checked in engine_gl_tests, in process.
-        setenv("ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1", 1);
-#endif
-        return true;
-    }
 
     static void Launch(Run& run) {
         std::vector<std::string> arguments = {STONESPRINT_EXECUTABLE,
@@ -344,9 +258,7 @@ protected:
         EXPECT_EQ(run.picture.height, kHeight);
         return run.picture;
     }
-    bool IsComplete(const Picture& picture) {
-        return picture.width == kWidth && picture.height == kHeight;
-    }
+    bool IsComplete(const Picture& picture) { return picture.width == kWidth && picture.height == kHeight; }
 };
 
 bool IsNearWhite(const Rgb& c) {
