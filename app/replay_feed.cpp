@@ -2,6 +2,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/ui/ui_event_system.h"
+#include "tools/debug_manager.h"
 
 namespace app {
 namespace {
@@ -38,7 +39,12 @@ void ReplayFeed::OnFrameInput(std::vector<engine::PointerInput>& queued) {
         for (const ReplayEvent& event : replay.frames[static_cast<size_t>(frame - 1)].events) {
             if (event.kind == ReplayEventKind::Screen) {
                 screenSize = event.screenSize;
-            } else if (event.kind != ReplayEventKind::Key) {
+            } else if (event.kind == ReplayEventKind::Key) {
+                // F1 is the one key whose effect is not a pointer event: it opens or closes the debug
+                // panel, whose slider can change the time scale of the rest of the race.
+                if (event.key == "f1" && event.isDown)
+                    tools::ToggleDebugMenu(runtime.GetScene());
+            } else {
                 queued.push_back({ActionOf(event.kind), event.pointerId, event.position});
             }
         }

@@ -2,8 +2,8 @@
 // Plays a recording's input back into a game: before each frame the runner asks for the frame's delta
 // time, and at the start of that frame the UI's input queue gets exactly the recorded pointer events in
 // place of whatever else arrived (a live mouse over a replay window is ignored), with the recorded screen
-// size. Key events are not fed again: what a key did to the game is already in the pointer events that
-// followed it.
+// size. Key events are not fed again, as what a key did to the game is already in the pointer events that
+// followed it; F1 alone is played back, as the debug panel it opens and closes.
 
 #include <cstdint>
 #include <vector>

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/engine_setup.h"
+#include "app/replay_feed.h"
+#include "app/replay_file.h"
 #include "core_extensions/debug/gui_debugger.h"
 #include "engine/core/debug_draw.h"
 #include "engine/core/log.h"
@@ -96,6 +98,32 @@ TEST_F(DebugPanelScene, TheOverlayListsTheDeveloperRows) {
     const std::vector<std::string> texts = gui->LabelTexts();
     EXPECT_EQ(texts, std::vector<std::string>({"Level", "Level 1 (Level1)", "Time scale", "1", "Speed", "0",
                                                "Player", "standing", "Watcher", "idle"}));
+}
+
+// A recording's F1 presses open and close the panel when the race is played back, as they did live:
+// the panel's slider can change the time scale of the rest of the race.
+TEST_F(DebugPanelScene, AReplayedF1OpensAndClosesThePanelAndOtherKeysDoNothing) {
+    const int64_t now = harness.GetRuntime().GameClock().frameCount;
+    app::Replay replay;
+    replay.frames.assign(static_cast<size_t>(now + 10), app::ReplayFrame{1.0 / 60.0, {}});
+    const auto key = [](std::string name, bool isDown) {
+        app::ReplayEvent event;
+        event.kind = app::ReplayEventKind::Key;
+        event.key = std::move(name);
+        event.isDown = isDown;
+        return event;
+    };
+    replay.frames[static_cast<size_t>(now)].events = {key("space", true), key("f1", true)};
+    replay.frames[static_cast<size_t>(now + 1)].events = {key("f1", false), key("space", false)};
+    replay.frames[static_cast<size_t>(now + 3)].events = {key("f1", true)};
+    app::ReplayFeed feed(harness.GetRuntime(), replay);
+
+    harness.Advance();
+    EXPECT_TRUE(IsPanelShown());
+    harness.Advance(2);
+    EXPECT_TRUE(IsPanelShown()) << "only a press toggles";
+    harness.Advance();
+    EXPECT_FALSE(IsPanelShown());
 }
 
 }  // namespace
