@@ -1,6 +1,8 @@
 #include "engine/gl/texture_cache.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <epoxy/gl.h>
@@ -45,15 +47,17 @@ uint32_t TextureCache::Get(std::string_view name) {
 }
 
 uint32_t TextureCache::Load(const std::string& name) {
-    const auto file = resources.Resolve(name);
-    if (!file)
+    // Through the resources' bounded reader: a regular file inside the folder, of a resource's size at most.
+    const std::optional<std::string> bytes = resources.LoadText(name);
+    if (!bytes)
         return White();
     int width = 0;
     int height = 0;
     int channels = 0;
-    stbi_uc* pixels = stbi_load(file->string().c_str(), &width, &height, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes->data()),
+                                            static_cast<int>(bytes->size()), &width, &height, &channels, 4);
     if (pixels == nullptr) {
-        Log::Error("Texture " + file->string() + " cannot be read: " + stbi_failure_reason());
+        Log::Error("Texture " + name + " cannot be read: " + stbi_failure_reason());
         return White();
     }
     // Images store their top row first; texture coordinates start at the bottom.

@@ -3,16 +3,23 @@
 // scene comes out as it should: lit colours, the stone look, a shadow where the light is blocked, one draw
 // per batch, blended translucent surfaces, particles and debug lines while gizmos are on.
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <epoxy/gl.h>
 
 #include "engine/core/debug_draw.h"
 #include "engine/core/log.h"
+#include "engine/core/resources.h"
 #include "engine/core/runtime.h"
 #include "engine/gl/gl_renderer.h"
 #include "engine/gl/mesh_cache.h"
 #include "engine/gl/shader_sources.h"
+#include "engine/gl/texture_cache.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_builder.h"
@@ -67,6 +74,39 @@ TEST(GlPrograms, AProgramThatDoesNotCompileIsOneErrorLineNamingIt) {
     EXPECT_EQ(log.Errors()[0].rfind("Shader program 'Broken': fragment shader does not compile: ", 0), 0u)
         << log.Errors()[0];
     EXPECT_EQ(log.Errors()[0].find('\n'), std::string::npos);
+}
+
+// Textures come from the resources folder through its bounded reader: the shipped images load, and what
+// is missing, not an image or not a regular file (a named pipe would block a plain read) gives one line
+// and the plain white texture, once per name.
+TEST(GlTextures, ShippedImagesLoadAndBadOnesFallBackToWhiteWithOneLine) {
+    std::string problem;
+    auto window = testing::OpenTestWindow(GlApi::Core33, problem);
+    if (!window)
+        GTEST_SKIP() << "no OpenGL 3.3 context: " << problem;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "stonesprint-gl-textures";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::filesystem::path(STONESPRINT_ASSETS_DIR) / "resources/stone.png",
+                               folder / "stone.png");
+    std::ofstream(folder / "garbage.png") << "not an image";
+    ASSERT_EQ(mkfifo((folder / "pipe.png").c_str(), 0600), 0);
+
+    const Resources resources(folder);
+    TextureCache cache(resources);
+    LogCapture log;
+    const uint32_t stone = cache.Get("stone.png");
+    EXPECT_NE(stone, cache.White());
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+    for (const char* bad : {"missing.png", "garbage.png", "pipe.png"}) {
+        const size_t before = log.Errors().size();
+        EXPECT_EQ(cache.Get(bad), cache.White()) << bad;
+        EXPECT_EQ(cache.Get(bad), cache.White()) << bad;
+        ASSERT_EQ(log.Errors().size(), before + 1) << bad;
+        EXPECT_NE(log.Errors().back().find(bad), std::string::npos) << log.Errors().back();
+    }
+    EXPECT_EQ(cache.Get("stone.png"), stone);
+    std::filesystem::remove_all(folder);
 }
 
 TEST(GlMeshes, AMeshIsUploadedWhenFirstDrawnAndAgainOnlyAfterItChanged) {
