@@ -263,6 +263,7 @@ void Scene::RunDueDestroys() {
 
 void Scene::FreeDestroyedNow() {
     hasDestroyed = false;
+    ++compactions;
     components.erase(std::remove_if(components.begin(), components.end(),
                                     [](Component* component) { return !component->IsAlive(); }),
                      components.end());

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -43,26 +45,18 @@ public:
     // First live component of type T; inactive objects only when asked.
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
-        for (Component* component : components) {
-            if (component == nullptr || !component->Object::IsAlive())
-                continue;
-            if (!includeInactive && !component->GetGameObject().ActiveInHierarchy())
-                continue;
-            if (auto* typed = dynamic_cast<T*>(component))
-                return typed;
+        for (const TypeMatch& match : MatchesOf<T>()) {
+            if (IsFound(*match.component, includeInactive))
+                return static_cast<T*>(match.typed);
         }
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (Component* component : components) {
-            if (component == nullptr || !component->Object::IsAlive())
-                continue;
-            if (!includeInactive && !component->GetGameObject().ActiveInHierarchy())
-                continue;
-            if (auto* typed = dynamic_cast<T*>(component))
-                found.push_back(typed);
+        for (const TypeMatch& match : MatchesOf<T>()) {
+            if (IsFound(*match.component, includeInactive))
+                found.push_back(static_cast<T*>(match.typed));
         }
         return found;
     }
@@ -107,6 +101,39 @@ private:
     void RunDueDestroys();
     void FreeDestroyedNow();
 
+    // The components of one type T in creation order, each with its address as a T. Searches by type go
+    // through these lists instead of asking every component of the scene (thousands, most of them in
+    // inactive level templates) whether it is a T; a list follows the scene by looking only at the
+    // components added since it was last used, and is built again after a compaction.
+    struct TypeMatch {
+        Component* component;
+        void* typed;
+    };
+    struct TypeMatches {
+        uint64_t compaction = 0;
+        size_t scanned = 0;
+        std::vector<TypeMatch> matches;
+    };
+    template <class T>
+    const std::vector<TypeMatch>& MatchesOf() const {
+        TypeMatches& list = typeMatches[&typeid(T)];
+        if (list.compaction != compactions) {
+            list.compaction = compactions;
+            list.scanned = 0;
+            list.matches.clear();
+        }
+        for (; list.scanned < components.size(); ++list.scanned) {
+            Component* component = components[list.scanned];
+            if (auto* typed = component != nullptr ? dynamic_cast<T*>(component) : nullptr)
+                list.matches.push_back({component, typed});
+        }
+        return list.matches;
+    }
+    static bool IsFound(const Component& component, bool includeInactive) {
+        return component.Object::IsAlive() &&
+               (includeInactive || component.GetGameObject().ActiveInHierarchy());
+    }
+
     struct PendingDestroy {
         Handle<Object> target;
         int64_t dueTicks = 0;  // game clock ticks
@@ -117,6 +144,9 @@ private:
     std::vector<Component*> components;  // creation order; destroyed ones stay until compaction
     std::vector<std::unique_ptr<Component>> destroyedComponents;  // removed alone, freed at end of frame
     std::vector<PendingDestroy> pendingDestroys;
+    // Raised whenever destroyed components leave `components`; starts above every list's own count.
+    uint64_t compactions = 1;
+    mutable std::unordered_map<const std::type_info*, TypeMatches> typeMatches;
     int32_t deferredCreation = 0;
     bool hasDestroyed = false;
 };
