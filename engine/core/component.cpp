@@ -44,6 +44,7 @@ void Component::Activate() {
         return;
     if (!didCreate) {
         didCreate = true;
+        owner->GetScene().QueueStart(*this);
         OnCreate();
         if (!IsAlive() || !owner->ActiveInHierarchy())
             return;

@@ -172,12 +172,23 @@ void RoutineScheduler::SweepStopped() {
         return;
     hasStopped = false;
     // Take the dead records out first: destroying a frame runs destructors that may stop more routines.
-    std::vector<std::shared_ptr<RoutineRecord>> dead;
-    auto keep = std::stable_partition(records.begin(), records.end(), [](const auto& record) {
-        return record->runningDepth > 0 || (!record->isStopped && !record->isFinished);
-    });
-    dead.assign(std::make_move_iterator(keep), std::make_move_iterator(records.end()));
-    records.erase(keep, records.end());
+    // The list borrows the buffer of the last sweep, so a sweep in a frame costs no allocation; a sweep
+    // inside this one finds the buffer taken and makes its own.
+    std::vector<std::shared_ptr<RoutineRecord>> dead = std::move(sweepBuffer);
+    dead.clear();
+    // Both groups keep their order; by hand, as a stable partition would ask for a buffer of its own.
+    size_t kept = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        std::shared_ptr<RoutineRecord>& record = records[i];
+        if (record->runningDepth > 0 || (!record->isStopped && !record->isFinished)) {
+            if (kept != i)
+                records[kept] = std::move(record);
+            ++kept;
+        } else {
+            dead.push_back(std::move(record));
+        }
+    }
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(kept), records.end());
     for (const auto& record : dead) {
         if (record->frame) {
             record->frame.destroy();
@@ -190,6 +201,8 @@ void RoutineScheduler::SweepStopped() {
                     [](const auto& r) { return r->isStopped || r->isFinished; })) {
         hasStopped = true;
     }
+    dead.clear();
+    sweepBuffer = std::move(dead);
 }
 
 }  // namespace engine

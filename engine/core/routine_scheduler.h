@@ -59,6 +59,8 @@ private:
     void ResumeWaitersOf(const RoutineRecord& finished);
 
     std::vector<std::shared_ptr<RoutineRecord>> records;
+    // Kept between sweeps for their list of dead records.
+    std::vector<std::shared_ptr<RoutineRecord>> sweepBuffer;
     bool hasStopped = false;
 };
 
