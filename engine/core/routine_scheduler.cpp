@@ -8,6 +8,11 @@
 #include "engine/core/time.h"
 
 namespace engine {
+
+namespace {
+// Enough for the routines a level runs at once; more ended records than this are let go.
+constexpr size_t kMaxSpareRecords = 256;
+}  // namespace
 RoutineScheduler::~RoutineScheduler() {
     StopEverything();
     Sweep();
@@ -16,7 +21,13 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(Component* owner, std::string name, Routine routine) {
     if (!routine.IsValid())
         return {};
-    auto record = std::make_shared<RoutineRecord>();
+    std::shared_ptr<RoutineRecord> record;
+    if (spareRecords.empty()) {
+        record = std::make_shared<RoutineRecord>();
+    } else {
+        record = std::move(spareRecords.back());
+        spareRecords.pop_back();
+    }
     record->frame = routine.Release();
     record->owner = owner;
     record->name = std::move(name);
@@ -200,6 +211,13 @@ void RoutineScheduler::SweepStopped() {
     if (std::any_of(records.begin(), records.end(),
                     [](const auto& r) { return r->isStopped || r->isFinished; })) {
         hasStopped = true;
+    }
+    for (auto& record : dead) {
+        // Nothing else can see it again: it may serve a later start, as good as new.
+        if (record.use_count() == 1 && spareRecords.size() < kMaxSpareRecords) {
+            *record = RoutineRecord{};
+            spareRecords.push_back(std::move(record));
+        }
     }
     dead.clear();
     sweepBuffer = std::move(dead);

@@ -61,6 +61,8 @@ private:
     std::vector<std::shared_ptr<RoutineRecord>> records;
     // Kept between sweeps for their list of dead records.
     std::vector<std::shared_ptr<RoutineRecord>> sweepBuffer;
+    // Records of ended routines that no handle holds any more, to be used again by the next starts.
+    std::vector<std::shared_ptr<RoutineRecord>> spareRecords;
     bool hasStopped = false;
 };
 
