@@ -12,13 +12,22 @@ namespace engine {
 namespace {
 // Enough for the routines a level runs at once; more ended records than this are let go.
 constexpr size_t kMaxSpareRecords = 256;
+// Made with the scheduler, so that the first routines of a race do not allocate either.
+constexpr size_t kFirstSpareRecords = 64;
 }  // namespace
+
+RoutineScheduler::RoutineScheduler() {
+    records.reserve(kMaxSpareRecords);
+    spareRecords.reserve(kMaxSpareRecords);
+    for (size_t i = 0; i < kFirstSpareRecords; ++i)
+        spareRecords.push_back(std::make_shared<RoutineRecord>());
+}
 RoutineScheduler::~RoutineScheduler() {
     StopEverything();
     Sweep();
 }
 
-RoutineHandle RoutineScheduler::Start(Component* owner, std::string name, Routine routine) {
+RoutineHandle RoutineScheduler::Start(Component* owner, std::string_view name, Routine routine) {
     if (!routine.IsValid())
         return {};
     std::shared_ptr<RoutineRecord> record;
@@ -30,7 +39,8 @@ RoutineHandle RoutineScheduler::Start(Component* owner, std::string name, Routin
     }
     record->frame = routine.Release();
     record->owner = owner;
-    record->name = std::move(name);
+    // Into the text a used record kept: a routine name longer than a string holds in place costs nothing.
+    record->name.assign(name);
     records.push_back(record);
     Resume(record);
     return RoutineHandle(record);
@@ -215,7 +225,10 @@ void RoutineScheduler::SweepStopped() {
     for (auto& record : dead) {
         // Nothing else can see it again: it may serve a later start, as good as new.
         if (record.use_count() == 1 && spareRecords.size() < kMaxSpareRecords) {
+            std::string name = std::move(record->name);
+            name.clear();
             *record = RoutineRecord{};
+            record->name = std::move(name);
             spareRecords.push_back(std::move(record));
         }
     }

@@ -12,7 +12,16 @@ namespace engine {
 namespace {
 // Enough for every tween a level runs at once; more ended records than this are let go.
 constexpr size_t kMaxSpareRecords = 256;
+// Made with the system, so that the first tweens of a race do not allocate either.
+constexpr size_t kFirstSpareRecords = 64;
 }  // namespace
+
+TweenSystem::TweenSystem() {
+    tweens.reserve(kMaxSpareRecords);
+    spareRecords.reserve(kMaxSpareRecords);
+    for (size_t i = 0; i < kFirstSpareRecords; ++i)
+        spareRecords.push_back(std::make_shared<detail::TweenRecord>());
+}
 namespace {
 
 // Float frame deltas can sum to a hair short of a duration they should meet exactly: five frames of

@@ -28,7 +28,7 @@ namespace engine {
 
 class TweenSystem : public System {
 public:
-    TweenSystem() = default;
+    TweenSystem();
     ~TweenSystem() override;
 
     // Turns the transform to a world rotation along the shortest way; ends exactly at `rotation`.
