@@ -1,12 +1,13 @@
 #include "engine/ui/ui_event_system.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/runtime.h"
+#include "engine/ui/detail/ui_layout.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_handlers.h"
 #include "engine/ui/ui_draw_list.h"
-#include "engine/ui/detail/ui_layout.h"
 
 namespace engine {
 namespace {
@@ -39,16 +40,32 @@ template <class Handler, class Call>
 void Execute(GameObject* object, Call call) {
     if (object == nullptr || !object->IsAlive())
         return;
-    std::vector<Handle<Component>> components;
-    for (Component* component : object->GetComponents<Component>())
-        components.emplace_back(component);
-    for (const Handle<Component>& component : components) {
+    // The components as they are before the first call, most objects' few of them held in place: a
+    // pointer event reaches several objects and should cost no allocation for each.
+    constexpr size_t kHeldInPlace = 8;
+    std::array<Handle<Component>, kHeldInPlace> inPlace;
+    size_t count = 0;
+    std::vector<Handle<Component>> beyond;
+    for (const auto& owned : object->Components()) {
+        Component* component = owned.get();
+        if (!component->Object::IsAlive())
+            continue;
+        if (count < kHeldInPlace)
+            inPlace[count++] = Handle<Component>(component);
+        else
+            beyond.emplace_back(component);
+    }
+    const auto deliver = [&call](const Handle<Component>& component) {
         Component* live = component.Get();
         if (live == nullptr || !live->IsActiveAndEnabled())
-            continue;
+            return;
         if (auto* handler = dynamic_cast<Handler*>(live))
             call(*handler);
-    }
+    };
+    for (size_t i = 0; i < count; ++i)
+        deliver(inPlace[i]);
+    for (const Handle<Component>& component : beyond)
+        deliver(component);
 }
 
 }  // namespace
