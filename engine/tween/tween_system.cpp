@@ -10,10 +10,11 @@
 namespace engine {
 
 namespace {
-// Enough for every tween a level runs at once; more ended records than this are let go.
+// Enough for every tween a level runs at once (a grass patch shrinks all its tufts at each contact);
+// more ended records than this are let go.
 constexpr size_t kMaxSpareRecords = 256;
 // Made with the system, so that the first tweens of a race do not allocate either.
-constexpr size_t kFirstSpareRecords = 64;
+constexpr size_t kFirstSpareRecords = 256;
 }  // namespace
 
 TweenSystem::TweenSystem() {

@@ -109,7 +109,13 @@ void UiEventSystem::OnFrameBegin() {
 void UiEventSystem::Press(const PointerInput& event) {
     if (pressed.contains(event.pointerId))
         return;
-    PointerRecord& record = pressed[event.pointerId];
+    if (spareEntry.empty()) {
+        pressed.try_emplace(event.pointerId);
+    } else {
+        spareEntry.key() = event.pointerId;
+        pressed.insert(std::move(spareEntry));
+    }
+    PointerRecord& record = pressed.at(event.pointerId);
     PointerEventData& data = record.data;
     data.pointerId = event.pointerId;
     data.position = event.position;
@@ -195,7 +201,11 @@ void UiEventSystem::Release(const PointerInput& event) {
     data.isEligibleForClick = false;
     // A lifted finger is over nothing any more.
     UpdateHover(record, nullptr);
-    pressed.erase(event.pointerId);
+    auto entry = pressed.extract(event.pointerId);
+    if (!entry.empty() && spareEntry.empty()) {
+        entry.mapped() = PointerRecord{};
+        spareEntry = std::move(entry);
+    }
 }
 
 void UiEventSystem::UpdateHover(PointerRecord& record, GameObject* hit) {
