@@ -192,10 +192,10 @@ void Animator::PlayIndex(int32_t state) {
 void Animator::CrossFadeIndex(int32_t state, float normalizedTransitionDuration) {
     bool isFromFrozenPose = false;
     if (transition.isActive) {
-        // Interrupted: hold the pose of this moment and fade from it.
-        std::vector<glm::quat> pose;
-        ComputePose(pose);
-        frozenPose = std::move(pose);
+        // Interrupted: hold the pose of this moment and fade from it. Worked out beside the pose it may
+        // still read, then swapped in; the old one's room serves the next interruption.
+        ComputePose(interruptedPose);
+        std::swap(frozenPose, interruptedPose);
         current = transition.target;
         isFromFrozenPose = true;
     }

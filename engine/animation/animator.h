@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/animation/detail/animation_hash.h"
 #include "engine/animation/animator_controller.h"
+#include "engine/animation/detail/animation_hash.h"
 #include "engine/core/component.h"
 #include "engine/core/reflect.h"
 
@@ -130,6 +130,8 @@ private:
     std::vector<glm::quat> rest;
     std::vector<glm::quat> frozenPose;
     std::vector<glm::quat> scratchFrom;
+    // The pose an interrupted fade is frozen in is worked out here first (see CrossFadeIndex).
+    std::vector<glm::quat> interruptedPose;
     std::vector<glm::quat> scratchTo;
     std::vector<glm::quat> scratchPose;
 };

@@ -44,6 +44,7 @@ void Component::Activate() {
         return;
     if (!didCreate) {
         didCreate = true;
+        owner->GetScene().QueueStart(*this);
         OnCreate();
         if (!IsAlive() || !owner->ActiveInHierarchy())
             return;
@@ -93,7 +94,7 @@ RoutineHandle Component::StartRegistered(std::string_view name, const std::funct
                    "' is inactive");
         return {};
     }
-    return GetRuntime().Routines().Start(this, std::string(name), start());
+    return GetRuntime().Routines().Start(this, name, start());
 }
 
 RoutineHandle Component::StartRoutine(std::string_view name) {
@@ -126,7 +127,7 @@ RoutineHandle Component::StartRoutine(Routine routine, std::string name) {
         Log::Error("Routine '" + name + "' couldn't be started because '" + owner->Name() + "' is inactive");
         return {};
     }
-    return GetRuntime().Routines().Start(this, std::move(name), std::move(routine));
+    return GetRuntime().Routines().Start(this, name, std::move(routine));
 }
 
 void Component::StopRoutine(std::string_view name) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/event_argument.h"
 #include "engine/core/object.h"
@@ -34,6 +35,35 @@ public:                                                                 \
 #define ENGINE_COMPONENT_BASE(TypeNameLiteral) \
 public:                                        \
     static constexpr std::string_view StaticTypeName = TypeNameLiteral;
+
+// The per-step and per-frame calls a component type has its own code for. The scene sends these calls only
+// to the components that may do something with them: the few that do are kept in one list per call.
+enum ComponentCalls : uint8_t {
+    kCallsPhysicsStep = 1,
+    kCallsFrame = 2,
+    kCallsLateFrame = 4,
+    kCallsGuiPass = 8,
+    kCallsAll = 15,
+};
+
+class Component;
+
+// Worked out from the type: a call that T does not override is Component's empty one. Where the name can't
+// be taken from outside (an override T made private, an overload) the call is kept, to be safe.
+template <class T>
+constexpr uint8_t CallsOf() {
+    using Empty = void (Component::*)();
+    uint8_t calls = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnPhysicsStep), Empty>; })
+        calls |= kCallsPhysicsStep;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnFrame), Empty>; })
+        calls |= kCallsFrame;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnLateFrame), Empty>; })
+        calls |= kCallsLateFrame;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnGuiPass), Empty>; })
+        calls |= kCallsGuiPass;
+    return calls;
+}
 
 class Component : public Object {
 public:
@@ -110,6 +140,7 @@ protected:
     }
 
 private:
+    friend class ComponentRegistry;
     friend class GameObject;
     friend class Scene;
 
@@ -134,6 +165,10 @@ private:
     bool didCreate = false;
     bool didStart = false;
     bool isActivated = false;  // OnActivated was the last of the pair called
+    // Made by a path that does not know the type (a factory given as a function): every call is sent.
+    uint8_t calls = kCallsAll;
+    // The order the scene registered it in; the scene's calls go in this order.
+    uint64_t serial = 0;
     std::map<std::string, NamedRoutine, std::less<>> routines;
     std::map<std::string, NamedOperation, std::less<>> operations;
 };

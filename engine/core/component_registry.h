@@ -19,7 +19,11 @@ public:
 
     template <class T>
     void Register() {
-        Register(std::string(T::StaticTypeName), [] { return std::make_unique<T>(); });
+        Register(std::string(T::StaticTypeName), [] {
+            auto component = std::make_unique<T>();
+            static_cast<Component*>(component.get())->calls = CallsOf<T>();
+            return component;
+        });
     }
     void Register(std::string typeName, Factory factory);
     bool Has(std::string_view typeName) const;

@@ -45,6 +45,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        static_cast<Component*>(raw)->calls = CallsOf<T>();
         AddComponent(std::move(component));
         return raw;
     }

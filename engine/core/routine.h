@@ -22,6 +22,8 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/detail/routine_frame_pool.h"
+
 namespace engine {
 
 struct RoutineRecord;
@@ -86,6 +88,12 @@ public:
     struct promise_type {
         std::optional<Wait> wait;
         std::exception_ptr failure;
+
+        // Frames come from and go back to a pool: starting a routine in a race costs no heap allocation.
+        static void* operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::FreeRoutineFrame(frame, size);
+        }
 
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -8,18 +8,39 @@
 #include "engine/core/time.h"
 
 namespace engine {
+
+namespace {
+// Enough for the routines a level runs at once; more ended records than this are let go.
+constexpr size_t kMaxSpareRecords = 256;
+// Made with the scheduler, so that the first routines of a race do not allocate either.
+constexpr size_t kFirstSpareRecords = 64;
+}  // namespace
+
+RoutineScheduler::RoutineScheduler() {
+    records.reserve(kMaxSpareRecords);
+    spareRecords.reserve(kMaxSpareRecords);
+    for (size_t i = 0; i < kFirstSpareRecords; ++i)
+        spareRecords.push_back(std::make_shared<RoutineRecord>());
+}
 RoutineScheduler::~RoutineScheduler() {
     StopEverything();
     Sweep();
 }
 
-RoutineHandle RoutineScheduler::Start(Component* owner, std::string name, Routine routine) {
+RoutineHandle RoutineScheduler::Start(Component* owner, std::string_view name, Routine routine) {
     if (!routine.IsValid())
         return {};
-    auto record = std::make_shared<RoutineRecord>();
+    std::shared_ptr<RoutineRecord> record;
+    if (spareRecords.empty()) {
+        record = std::make_shared<RoutineRecord>();
+    } else {
+        record = std::move(spareRecords.back());
+        spareRecords.pop_back();
+    }
     record->frame = routine.Release();
     record->owner = owner;
-    record->name = std::move(name);
+    // Into the text a used record kept: a routine name longer than a string holds in place costs nothing.
+    record->name.assign(name);
     records.push_back(record);
     Resume(record);
     return RoutineHandle(record);
@@ -172,12 +193,23 @@ void RoutineScheduler::SweepStopped() {
         return;
     hasStopped = false;
     // Take the dead records out first: destroying a frame runs destructors that may stop more routines.
-    std::vector<std::shared_ptr<RoutineRecord>> dead;
-    auto keep = std::stable_partition(records.begin(), records.end(), [](const auto& record) {
-        return record->runningDepth > 0 || (!record->isStopped && !record->isFinished);
-    });
-    dead.assign(std::make_move_iterator(keep), std::make_move_iterator(records.end()));
-    records.erase(keep, records.end());
+    // The list borrows the buffer of the last sweep, so a sweep in a frame costs no allocation; a sweep
+    // inside this one finds the buffer taken and makes its own.
+    std::vector<std::shared_ptr<RoutineRecord>> dead = std::move(sweepBuffer);
+    dead.clear();
+    // Both groups keep their order; by hand, as a stable partition would ask for a buffer of its own.
+    size_t kept = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+        std::shared_ptr<RoutineRecord>& record = records[i];
+        if (record->runningDepth > 0 || (!record->isStopped && !record->isFinished)) {
+            if (kept != i)
+                records[kept] = std::move(record);
+            ++kept;
+        } else {
+            dead.push_back(std::move(record));
+        }
+    }
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(kept), records.end());
     for (const auto& record : dead) {
         if (record->frame) {
             record->frame.destroy();
@@ -190,6 +222,18 @@ void RoutineScheduler::SweepStopped() {
                     [](const auto& r) { return r->isStopped || r->isFinished; })) {
         hasStopped = true;
     }
+    for (auto& record : dead) {
+        // Nothing else can see it again: it may serve a later start, as good as new.
+        if (record.use_count() == 1 && spareRecords.size() < kMaxSpareRecords) {
+            std::string name = std::move(record->name);
+            name.clear();
+            *record = RoutineRecord{};
+            record->name = std::move(name);
+            spareRecords.push_back(std::move(record));
+        }
+    }
+    dead.clear();
+    sweepBuffer = std::move(dead);
 }
 
 }  // namespace engine

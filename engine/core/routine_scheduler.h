@@ -27,13 +27,13 @@ struct RoutineRecord {
 
 class RoutineScheduler {
 public:
-    RoutineScheduler() = default;
+    RoutineScheduler();
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
     // Registers the routine and runs its first step at once.
-    RoutineHandle Start(Component* owner, std::string name, Routine routine);
+    RoutineHandle Start(Component* owner, std::string_view name, Routine routine);
     void Stop(const RoutineHandle& routine);
     // Stops every instance of that name on the owner.
     void StopNamed(const Component* owner, std::string_view name);
@@ -59,6 +59,10 @@ private:
     void ResumeWaitersOf(const RoutineRecord& finished);
 
     std::vector<std::shared_ptr<RoutineRecord>> records;
+    // Kept between sweeps for their list of dead records.
+    std::vector<std::shared_ptr<RoutineRecord>> sweepBuffer;
+    // Records of ended routines that no handle holds any more, to be used again by the next starts.
+    std::vector<std::shared_ptr<RoutineRecord>> spareRecords;
     bool hasStopped = false;
 };
 

@@ -32,7 +32,16 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
 }
 
 void Scene::RegisterComponent(Component& component) {
+    component.serial = nextSerial++;
     components.push_back(&component);
+    if ((component.calls & kCallsPhysicsStep) != 0)
+        physicsStepReceivers.push_back(&component);
+    if ((component.calls & kCallsFrame) != 0)
+        frameReceivers.push_back(&component);
+    if ((component.calls & kCallsLateFrame) != 0)
+        lateFrameReceivers.push_back(&component);
+    if ((component.calls & kCallsGuiPass) != 0)
+        guiPassReceivers.push_back(&component);
     if (deferredCreation == 0 && component.GetGameObject().ActiveInHierarchy()) {
         RuntimeScope scope(runtime);
         component.Activate();
@@ -207,13 +216,28 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
     return nullptr;
 }
 
+std::vector<Component*>::const_iterator Scene::FirstRegisteredAfter(uint64_t serial) const {
+    return std::upper_bound(
+        components.begin(), components.end(), serial,
+        [](uint64_t after, const Component* component) { return after < component->serial; });
+}
+
+void Scene::QueueStart(Component& component) {
+    // Components are created in any order (an object activated late), the start calls go in the order of
+    // registration.
+    auto place =
+        std::upper_bound(startQueue.begin(), startQueue.end(), component.serial,
+                         [](uint64_t serial, const Component* queued) { return serial < queued->serial; });
+    startQueue.insert(place, &component);
+}
+
 template <class Call>
-void Scene::Dispatch(Call call) {
+void Scene::Dispatch(const std::vector<Component*>& receivers, Call call) {
     // Components added during the dispatch wait for the next one; destroyed ones are skipped.
-    const size_t count = components.size();
+    const size_t count = receivers.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* component = components[i];
-        if (component == nullptr || !component->IsAlive() || !component->didStart)
+        Component* component = receivers[i];
+        if (!component->didStart || !component->IsAlive())
             continue;
         if (!component->IsActiveAndEnabled())
             continue;
@@ -222,32 +246,50 @@ void Scene::Dispatch(Call call) {
 }
 
 void Scene::RunStartCalls() {
-    const size_t count = components.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* component = components[i];
-        if (component == nullptr || !component->IsAlive() || component->didStart || !component->didCreate)
+    if (startQueue.empty())
+        return;
+    // As if every registered component were looked at in order: one registered after this pass began
+    // waits for the next, one created during the pass still starts in it when it comes later in the order.
+    const uint64_t serialLimit = nextSerial;
+    uint64_t nextToLookAt = 0;
+    bool didStartAny = false;
+    while (true) {
+        auto next = std::lower_bound(
+            startQueue.begin(), startQueue.end(), nextToLookAt,
+            [](const Component* queued, uint64_t serial) { return queued->serial < serial; });
+        if (next == startQueue.end() || (*next)->serial >= serialLimit)
+            break;
+        Component* component = *next;
+        nextToLookAt = component->serial + 1;
+        if (!component->IsAlive() || component->didStart || !component->didCreate)
             continue;
         if (!component->IsActiveAndEnabled())
             continue;
         component->didStart = true;
+        didStartAny = true;
         component->OnStart();
+    }
+    if (didStartAny) {
+        startQueue.erase(std::remove_if(startQueue.begin(), startQueue.end(),
+                                        [](const Component* queued) { return queued->didStart; }),
+                         startQueue.end());
     }
 }
 
 void Scene::DispatchPhysicsStep() {
-    Dispatch([](Component& component) { component.OnPhysicsStep(); });
+    Dispatch(physicsStepReceivers, [](Component& component) { component.OnPhysicsStep(); });
 }
 
 void Scene::DispatchFrame() {
-    Dispatch([](Component& component) { component.OnFrame(); });
+    Dispatch(frameReceivers, [](Component& component) { component.OnFrame(); });
 }
 
 void Scene::DispatchLateFrame() {
-    Dispatch([](Component& component) { component.OnLateFrame(); });
+    Dispatch(lateFrameReceivers, [](Component& component) { component.OnLateFrame(); });
 }
 
 void Scene::DispatchGuiPass() {
-    Dispatch([](Component& component) { component.OnGuiPass(); });
+    Dispatch(guiPassReceivers, [](Component& component) { component.OnGuiPass(); });
 }
 
 void Scene::RunDueDestroys() {
@@ -263,9 +305,16 @@ void Scene::RunDueDestroys() {
 
 void Scene::FreeDestroyedNow() {
     hasDestroyed = false;
-    components.erase(std::remove_if(components.begin(), components.end(),
-                                    [](Component* component) { return !component->IsAlive(); }),
-                     components.end());
+    for (auto& [type, list] : typeMatches) {
+        auto& matches = list.matches;
+        matches.erase(std::remove_if(matches.begin(), matches.end(),
+                                     [](const TypeMatch& match) { return !match.component->IsAlive(); }),
+                      matches.end());
+    }
+    const auto isGone = [](const Component* component) { return !component->IsAlive(); };
+    for (std::vector<Component*>* list : {&components, &physicsStepReceivers, &frameReceivers,
+                                          &lateFrameReceivers, &guiPassReceivers, &startQueue})
+        list->erase(std::remove_if(list->begin(), list->end(), isGone), list->end());
     destroyedComponents.clear();
     objects.erase(
         std::remove_if(objects.begin(), objects.end(), [](const auto& object) { return !object->IsAlive(); }),

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -43,28 +45,33 @@ public:
     // First live component of type T; inactive objects only when asked.
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
-        for (Component* component : components) {
-            if (component == nullptr || !component->Object::IsAlive())
-                continue;
-            if (!includeInactive && !component->GetGameObject().ActiveInHierarchy())
-                continue;
-            if (auto* typed = dynamic_cast<T*>(component))
-                return typed;
+        for (const TypeMatch& match : MatchesOf<T>()) {
+            if (IsFound(*match.component, includeInactive))
+                return static_cast<T*>(match.typed);
         }
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (Component* component : components) {
-            if (component == nullptr || !component->Object::IsAlive())
-                continue;
-            if (!includeInactive && !component->GetGameObject().ActiveInHierarchy())
-                continue;
-            if (auto* typed = dynamic_cast<T*>(component))
-                found.push_back(typed);
+        for (const TypeMatch& match : MatchesOf<T>()) {
+            if (IsFound(*match.component, includeInactive))
+                found.push_back(static_cast<T*>(match.typed));
         }
         return found;
+    }
+
+    // Calls `visit` with each component FindAll would list, in the same order, without making the list.
+    template <class T, class Visit>
+    void ForEachFound(Visit visit, bool includeInactive = false) const {
+        const std::vector<TypeMatch>& matches = MatchesOf<T>();
+        // By index and count: a visitor that adds a component may make the list grow under the walk.
+        const size_t count = matches.size();
+        for (size_t i = 0; i < count; ++i) {
+            const TypeMatch match = matches[i];
+            if (IsFound(*match.component, includeInactive))
+                visit(*static_cast<T*>(match.typed));
+        }
     }
 
     // While deferred, new components are not created (OnCreate) until EndDeferredCreation: a file
@@ -102,10 +109,42 @@ private:
     void DestroyObjectAlone(GameObject& object);
     void DestroyComponent(Component& component);
     template <class Call>
-    void Dispatch(Call call);
+    void Dispatch(const std::vector<Component*>& receivers, Call call);
+    // A component has just been created (OnCreate ran): it waits for its OnStart.
+    void QueueStart(Component& component);
     // The bodies of the end-of-frame phases, out of line: most frames have nothing for them.
     void RunDueDestroys();
     void FreeDestroyedNow();
+
+    // The components of one type T in creation order, each with its address as a T. Searches by type go
+    // through these lists instead of asking every component of the scene (thousands, most of them in
+    // inactive level templates) whether it is a T; a list follows the scene by looking only at the
+    // components registered since it was last used, and loses its destroyed ones when they are freed.
+    struct TypeMatch {
+        Component* component;
+        void* typed;
+    };
+    struct TypeMatches {
+        uint64_t scannedSerial = 0;  // every component up to this serial has been looked at
+        std::vector<TypeMatch> matches;
+    };
+    template <class T>
+    const std::vector<TypeMatch>& MatchesOf() const {
+        TypeMatches& list = typeMatches[&typeid(T)];
+        if (list.scannedSerial + 1 == nextSerial)
+            return list.matches;
+        for (auto at = FirstRegisteredAfter(list.scannedSerial); at != components.end(); ++at) {
+            if (auto* typed = dynamic_cast<T*>(*at))
+                list.matches.push_back({*at, typed});
+        }
+        list.scannedSerial = nextSerial - 1;
+        return list.matches;
+    }
+    std::vector<Component*>::const_iterator FirstRegisteredAfter(uint64_t serial) const;
+    static bool IsFound(const Component& component, bool includeInactive) {
+        return component.Object::IsAlive() &&
+               (includeInactive || component.GetGameObject().ActiveInHierarchy());
+    }
 
     struct PendingDestroy {
         Handle<Object> target;
@@ -115,8 +154,18 @@ private:
     Runtime& runtime;
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<Component*> components;  // creation order; destroyed ones stay until compaction
+    // The components whose type has its own code for a call (see ComponentCalls), in creation order.
+    std::vector<Component*> physicsStepReceivers;
+    std::vector<Component*> frameReceivers;
+    std::vector<Component*> lateFrameReceivers;
+    std::vector<Component*> guiPassReceivers;
+    // Created components whose OnStart has not run, in creation order: most components of a scene sit in
+    // inactive level templates and are never created, so the start calls need not look at them.
+    std::vector<Component*> startQueue;
+    uint64_t nextSerial = 1;
     std::vector<std::unique_ptr<Component>> destroyedComponents;  // removed alone, freed at end of frame
     std::vector<PendingDestroy> pendingDestroys;
+    mutable std::unordered_map<const std::type_info*, TypeMatches> typeMatches;
     int32_t deferredCreation = 0;
     bool hasDestroyed = false;
 };

@@ -26,49 +26,79 @@ void ParticleBurst::Reflect(FieldVisitor& visitor) {
     visitor.Field("interval", interval);
 }
 
-std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) const {
+template <class Visit>
+void ParticleSystem::ForEachInFamily(bool withChildren, Visit visit) const {
+    auto* self = const_cast<ParticleSystem*>(this);
+    // Alone, this effect is visited as it is; in its family, only while it is alive, as its children.
+    if ((!withChildren || self->Object::IsAlive()) && !visit(*self))
+        return;
     if (!withChildren)
-        return {const_cast<ParticleSystem*>(this)};
-    std::vector<ParticleSystem*> family = GetGameObject().GetComponentsInChildren<ParticleSystem>(true);
-    // Keep this effect first even when its object carries several.
-    auto self = std::find(family.begin(), family.end(), this);
-    if (self != family.end())
-        std::rotate(family.begin(), self, self + 1);
-    return family;
+        return;
+    // Depth first through the tree without a stack (an effect is played in the race, where nothing should
+    // allocate): down to the first child, else on to the next sibling of the nearest ancestor that has one.
+    const Transform& root = GetTransform();
+    const Transform* at = &root;
+    while (at != nullptr) {
+        for (const auto& component : at->GetGameObject().Components()) {
+            auto* effect = dynamic_cast<ParticleSystem*>(component.get());
+            if (effect != nullptr && effect != self && effect->Object::IsAlive() && !visit(*effect))
+                return;
+        }
+        if (at->ChildCount() > 0) {
+            at = at->Child(0);
+            continue;
+        }
+        while (at != &root) {
+            const Transform* parent = at->Parent();
+            const size_t next = at->SiblingIndex() + 1;
+            if (next < parent->ChildCount()) {
+                at = parent->Child(next);
+                break;
+            }
+            at = parent;
+        }
+        if (at == &root)
+            at = nullptr;
+    }
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    for (ParticleSystem* effect : Family(withChildren)) {
-        if (effect->isPlaying && effect->isEmitting)
-            continue;
-        effect->isPlaying = true;
-        effect->isEmitting = true;
-        effect->playbackTime = 0.0f;
-        effect->rateCarry = 0.0f;
-    }
+    ForEachInFamily(withChildren, [](ParticleSystem& effect) {
+        if (effect.isPlaying && effect.isEmitting)
+            return true;
+        effect.isPlaying = true;
+        effect.isEmitting = true;
+        effect.playbackTime = 0.0f;
+        effect.rateCarry = 0.0f;
+        return true;
+    });
 }
 
 void ParticleSystem::Stop(bool withChildren, ParticleSystemStopBehavior stopBehavior) {
-    for (ParticleSystem* effect : Family(withChildren)) {
-        effect->isPlaying = false;
-        effect->isEmitting = false;
-        effect->isStartPlayCancelled = true;
+    ForEachInFamily(withChildren, [stopBehavior](ParticleSystem& effect) {
+        effect.isPlaying = false;
+        effect.isEmitting = false;
+        effect.isStartPlayCancelled = true;
         if (stopBehavior == ParticleSystemStopBehavior::StopEmittingAndClear)
-            effect->particles.clear();
-    }
+            effect.particles.clear();
+        return true;
+    });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
-    for (ParticleSystem* effect : Family(withChildren))
-        effect->particles.clear();
+    ForEachInFamily(withChildren, [](ParticleSystem& effect) {
+        effect.particles.clear();
+        return true;
+    });
 }
 
 bool ParticleSystem::IsEffectAlive(bool withChildren) const {
-    for (const ParticleSystem* effect : Family(withChildren)) {
-        if (effect->isPlaying || !effect->particles.empty())
-            return true;
-    }
-    return false;
+    bool isAlive = false;
+    ForEachInFamily(withChildren, [&isAlive](const ParticleSystem& effect) {
+        isAlive = effect.isPlaying || !effect.particles.empty();
+        return !isAlive;
+    });
+    return isAlive;
 }
 
 void ParticleSystem::EmitOne(const glm::vec3& origin, const glm::quat& rotation) {

@@ -97,8 +97,10 @@ public:
     void Reflect(FieldVisitor& visitor) override;
 
 private:
-    // This effect first, then its child effects, inactive ones included.
-    std::vector<ParticleSystem*> Family(bool withChildren) const;
+    // This effect first, then its child effects, inactive ones included, depth first in child order; a
+    // visit returns false to stop the walk.
+    template <class Visit>
+    void ForEachInFamily(bool withChildren, Visit visit) const;
     // Burst particles due at times in [from, to) of the cycle, at most INT32_MAX.
     double BurstsBetween(float from, float to) const;
     // maxParticles within [0, kMostParticles].

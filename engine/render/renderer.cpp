@@ -4,8 +4,13 @@
 
 namespace engine {
 
-void Renderer::SetSharedMaterials(MaterialArray newMaterials) {
+void Renderer::SetSharedMaterials(MaterialArray&& newMaterials) {
     materials = std::move(newMaterials);
+    ++materialsVersion;
+}
+
+void Renderer::SetSharedMaterials(const MaterialArray& newMaterials) {
+    materials = newMaterials;
     ++materialsVersion;
 }
 

@@ -21,7 +21,10 @@ public:
 
     // The materials as they are now, shared or owned, without copying anything.
     const MaterialArray& SharedMaterials() const { return materials; }
-    void SetSharedMaterials(MaterialArray newMaterials);
+    void SetSharedMaterials(MaterialArray&& newMaterials);
+    // A copy into the slots there are: a renderer switching between two sets of the same size (the stone
+    // look and back) costs no allocation.
+    void SetSharedMaterials(const MaterialArray& newMaterials);
     // Slot 0, or null when there is none.
     std::shared_ptr<Material> SharedMaterial() const;
     // Puts `material` in slot 0 (adding the slot when there is none); other slots stay.
@@ -32,7 +35,8 @@ public:
     MaterialArray Materials();
     // Assigns the array as it is (what it holds becomes the renderer's materials); the same as
     // SetSharedMaterials.
-    void SetMaterials(MaterialArray newMaterials) { SetSharedMaterials(std::move(newMaterials)); }
+    void SetMaterials(MaterialArray&& newMaterials) { SetSharedMaterials(std::move(newMaterials)); }
+    void SetMaterials(const MaterialArray& newMaterials) { SetSharedMaterials(newMaterials); }
     // This renderer's own instance of slot 0 (only that slot is copied), or null when there is none.
     std::shared_ptr<Material> GetMaterial();
 

@@ -8,6 +8,21 @@
 #include "engine/tween/detail/tween_record.h"
 
 namespace engine {
+
+namespace {
+// Enough for every tween a level runs at once (a grass patch shrinks all its tufts at each contact);
+// more ended records than this are let go.
+constexpr size_t kMaxSpareRecords = 256;
+// Made with the system, so that the first tweens of a race do not allocate either.
+constexpr size_t kFirstSpareRecords = 256;
+}  // namespace
+
+TweenSystem::TweenSystem() {
+    tweens.reserve(kMaxSpareRecords);
+    spareRecords.reserve(kMaxSpareRecords);
+    for (size_t i = 0; i < kFirstSpareRecords; ++i)
+        spareRecords.push_back(std::make_shared<detail::TweenRecord>());
+}
 namespace {
 
 // Float frame deltas can sum to a hair short of a duration they should meet exactly: five frames of
@@ -43,11 +58,18 @@ TweenSystem::~TweenSystem() {
     }
 }
 
-Tween TweenSystem::Start(Object* target, float duration, std::function<void(float, bool)> apply) {
+Tween TweenSystem::Start(Object* target, float duration, detail::TweenApply apply) {
     // A target that is already gone gets no tween at all, as one that goes later ends without a word.
     if (target != nullptr && !target->IsAlive())
         return {};
-    auto record = std::make_shared<detail::TweenRecord>();
+    std::shared_ptr<detail::TweenRecord> record;
+    if (spareRecords.empty()) {
+        record = std::make_shared<detail::TweenRecord>();
+    } else {
+        record = std::move(spareRecords.back());
+        spareRecords.pop_back();
+        *record = detail::TweenRecord{};
+    }
     if (target != nullptr) {
         record->target.Reset(target);
         record->hasTarget = true;
@@ -177,12 +199,15 @@ void TweenSystem::OnSceneCleared() {
 }
 
 void TweenSystem::Sweep() {
-    std::erase_if(tweens, [](const std::shared_ptr<detail::TweenRecord>& record) {
+    std::erase_if(tweens, [this](const std::shared_ptr<detail::TweenRecord>& record) {
         if (record->IsRunning() && record->IsTargetGone())
             record->state = TweenState::Killed;
         if (record->IsRunning())
             return false;
         record->Release();
+        // No handle can see it again: the record may serve a later tween.
+        if (record.use_count() == 1 && spareRecords.size() < kMaxSpareRecords)
+            spareRecords.push_back(record);
         return true;
     });
 }

@@ -21,13 +21,14 @@
 #include "engine/core/object.h"
 #include "engine/core/system.h"
 #include "engine/core/transform.h"
+#include "engine/tween/detail/tween_apply.h"
 #include "engine/tween/tween.h"
 
 namespace engine {
 
 class TweenSystem : public System {
 public:
-    TweenSystem() = default;
+    TweenSystem();
     ~TweenSystem() override;
 
     // Turns the transform to a world rotation along the shortest way; ends exactly at `rotation`.
@@ -54,10 +55,13 @@ public:
     void OnSceneCleared() override;
 
 private:
-    Tween Start(Object* target, float duration, std::function<void(float, bool)> apply);
+    Tween Start(Object* target, float duration, detail::TweenApply apply);
     void Sweep();
 
     std::vector<std::shared_ptr<detail::TweenRecord>> tweens;
+    // Records of ended tweens that nothing else holds any more, kept to be used again: a tween started in
+    // the race (a grass patch shrinking, the watcher turning) then costs no heap allocation.
+    std::vector<std::shared_ptr<detail::TweenRecord>> spareRecords;
     bool isUpdating = false;
 };
 

@@ -16,7 +16,7 @@ void InputState::QueuePointerUp(glm::vec2 position, int32_t pointerId) {
     queue.push_back({PointerAction::Up, pointerId, position});
 }
 
-std::vector<PointerInput> InputState::BeginFrame() {
+const std::vector<PointerInput>& InputState::BeginFrame() {
     if (frameInputHook)
         frameInputHook(queue);
     for (PointerState& pointer : pointers) {
@@ -28,8 +28,7 @@ std::vector<PointerInput> InputState::BeginFrame() {
     std::erase_if(pointers,
                   [](const PointerState& p) { return !p.isHeld && p.pointerId != kPrimaryPointerId; });
 
-    std::vector<PointerInput> accepted;
-    accepted.reserve(queue.size());
+    accepted.clear();
     for (const PointerInput& event : queue) {
         PointerState& pointer = FindOrAdd(event.pointerId);
         switch (event.action) {

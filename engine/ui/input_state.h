@@ -50,7 +50,8 @@ public:
     // Called once at the start of each frame (by the UI event system): forgets last frame's went-down and
     // went-up marks, applies the queued events in arrival order, and returns the ones that count for
     // routing. A press of a pointer that is already held and a release of one that is not are dropped.
-    std::vector<PointerInput> BeginFrame();
+    // The list stays valid until the next BeginFrame (it is kept, so a frame with input allocates nothing).
+    const std::vector<PointerInput>& BeginFrame();
     // Forgets every pointer and queued event (the window lost focus, the scene was torn down).
     void Reset();
 
@@ -79,6 +80,7 @@ private:
 
     glm::vec2 screenSize = kDefaultScreenSize;
     std::vector<PointerInput> queue;
+    std::vector<PointerInput> accepted;
     std::vector<PointerState> pointers;
     FrameInputHook frameInputHook;
 };

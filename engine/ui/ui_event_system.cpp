@@ -1,6 +1,7 @@
 #include "engine/ui/ui_event_system.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/runtime.h"
 #include "engine/ui/detail/ui_layout.h"
@@ -40,16 +41,32 @@ template <class Handler, class Call>
 void Execute(GameObject* object, Call call) {
     if (object == nullptr || !object->IsAlive())
         return;
-    std::vector<Handle<Component>> components;
-    for (Component* component : object->GetComponents<Component>())
-        components.emplace_back(component);
-    for (const Handle<Component>& component : components) {
+    // The components as they are before the first call, most objects' few of them held in place: a
+    // pointer event reaches several objects and should cost no allocation for each.
+    constexpr size_t kHeldInPlace = 8;
+    std::array<Handle<Component>, kHeldInPlace> inPlace;
+    size_t count = 0;
+    std::vector<Handle<Component>> beyond;
+    for (const auto& owned : object->Components()) {
+        Component* component = owned.get();
+        if (!component->Object::IsAlive())
+            continue;
+        if (count < kHeldInPlace)
+            inPlace[count++] = Handle<Component>(component);
+        else
+            beyond.emplace_back(component);
+    }
+    const auto deliver = [&call](const Handle<Component>& component) {
         Component* live = component.Get();
         if (live == nullptr || !live->IsActiveAndEnabled())
-            continue;
+            return;
         if (auto* handler = dynamic_cast<Handler*>(live))
             call(*handler);
-    }
+    };
+    for (size_t i = 0; i < count; ++i)
+        deliver(inPlace[i]);
+    for (const Handle<Component>& component : beyond)
+        deliver(component);
 }
 
 }  // namespace
@@ -98,7 +115,13 @@ void UiEventSystem::Press(const PointerInput& event) {
     if (const ImmediateGui* gui = ImmediateGui::Current();
         gui != nullptr && gui->CoversScreenPoint(event.position))
         return;
-    PointerRecord& record = pressed[event.pointerId];
+    if (spareEntry.empty()) {
+        pressed.try_emplace(event.pointerId);
+    } else {
+        spareEntry.key() = event.pointerId;
+        pressed.insert(std::move(spareEntry));
+    }
+    PointerRecord& record = pressed.at(event.pointerId);
     PointerEventData& data = record.data;
     data.pointerId = event.pointerId;
     data.position = event.position;
@@ -184,7 +207,11 @@ void UiEventSystem::Release(const PointerInput& event) {
     data.isEligibleForClick = false;
     // A lifted finger is over nothing any more.
     UpdateHover(record, nullptr);
-    pressed.erase(event.pointerId);
+    auto entry = pressed.extract(event.pointerId);
+    if (!entry.empty() && spareEntry.empty()) {
+        entry.mapped() = PointerRecord{};
+        spareEntry = std::move(entry);
+    }
 }
 
 void UiEventSystem::UpdateHover(PointerRecord& record, GameObject* hit) {

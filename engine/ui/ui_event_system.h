@@ -79,6 +79,8 @@ private:
     InputState input;
     float dragThreshold = 10.0f;
     std::map<int32_t, PointerRecord> pressed;
+    // The entry of the last lifted finger, kept for the next press: a tap costs no allocation.
+    std::map<int32_t, PointerRecord>::node_type spareEntry;
 };
 
 }  // namespace engine

@@ -22,7 +22,7 @@ void CollectActive(engine::Transform& transform, std::vector<engine::Transform*>
 }  // namespace
 
 void Grass::OnTriggerContact(engine::Component& /*otherCollider*/) {
-    std::vector<engine::Transform*> tufts;
+    tufts.clear();
     CollectActive(GetTransform(), tufts);
     if (tufts.size() < 2)
         return;

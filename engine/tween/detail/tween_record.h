@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/object.h"
+#include "engine/tween/detail/tween_apply.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_ease.h"
 
@@ -18,7 +19,7 @@ struct TweenRecord {
     double elapsed = 0.0;   // (s), kept in double so long tweens do not drift from float rounding
     TweenEase ease = kDefaultTweenEase;
     // Writes the value for eased progress; `isEnd` asks for the exact end value.
-    std::function<void(float eased, bool isEnd)> apply;
+    TweenApply apply;
     std::function<void()> onUpdate;
     std::function<void()> onComplete;
     TweenState state = TweenState::Running;

@@ -1,6 +1,7 @@
 #include "engine/ui/detail/ui_layout.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -16,8 +17,10 @@ namespace engine::detail {
 namespace {
 
 Canvas* EnabledCanvasOn(const GameObject& object) {
-    for (Canvas* canvas : object.GetComponents<Canvas>()) {
-        if (canvas->Enabled())
+    // Asked for every object up the chain on every pointer event: no list of the object's canvases.
+    for (const auto& component : object.Components()) {
+        auto* canvas = dynamic_cast<Canvas*>(component.get());
+        if (canvas != nullptr && canvas->Object::IsAlive() && canvas->Enabled())
             return canvas;
     }
     return nullptr;
@@ -25,14 +28,19 @@ Canvas* EnabledCanvasOn(const GameObject& object) {
 
 void VisitNode(GameObject& node, const UiSpace& space,
                const std::function<void(Graphic& graphic, const UiSpace& space)>& visit) {
-    for (Graphic* graphic : node.GetComponents<Graphic>()) {
-        if (graphic->IsActiveAndEnabled())
+    // By index over the lists as they are, without copies: a visitor never changes the hierarchy, and a
+    // walk that runs for every pointer event should not cost a heap allocation per object.
+    const auto& components = node.Components();
+    const size_t componentCount = components.size();
+    for (size_t i = 0; i < componentCount && i < components.size(); ++i) {
+        auto* graphic = dynamic_cast<Graphic*>(components[i].get());
+        if (graphic != nullptr && graphic->Object::IsAlive() && graphic->IsActiveAndEnabled())
             visit(*graphic, space);
     }
-    // A copy: a visitor never changes the hierarchy, but the walk should not depend on it.
-    const std::vector<Transform*> children = node.GetTransform().Children();
-    for (Transform* child : children) {
-        GameObject& childObject = child->GetGameObject();
+    const std::vector<Transform*>& children = node.GetTransform().Children();
+    const size_t childCount = children.size();
+    for (size_t i = 0; i < childCount && i < children.size(); ++i) {
+        GameObject& childObject = children[i]->GetGameObject();
         if (!childObject.IsAlive() || !childObject.ActiveInHierarchy())
             continue;
         VisitNode(childObject, ChildSpace(space, childObject), visit);
@@ -127,13 +135,24 @@ UiSpace ResolveSpace(const GameObject& object) {
 
 void ForEachGraphic(Scene& scene, glm::vec2 screenSize,
                     const std::function<void(Graphic& graphic, const UiSpace& space)>& visit) {
+    // Nearly always one outermost canvas: it is walked without gathering and sorting a list of them.
+    Canvas* only = nullptr;
     std::vector<Canvas*> roots;
-    for (Canvas* canvas : scene.FindAll<Canvas>()) {
-        if (canvas->IsActiveAndEnabled() && OutermostCanvas(canvas->GetGameObject()) == canvas)
-            roots.push_back(canvas);
-    }
+    scene.ForEachFound<Canvas>([&](Canvas& canvas) {
+        if (!canvas.IsActiveAndEnabled() || OutermostCanvas(canvas.GetGameObject()) != &canvas)
+            return;
+        if (only == nullptr && roots.empty()) {
+            only = &canvas;
+            return;
+        }
+        if (only != nullptr)
+            roots.push_back(std::exchange(only, nullptr));
+        roots.push_back(&canvas);
+    });
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    if (only != nullptr && only->IsActiveAndEnabled())
+        VisitNode(only->GetGameObject(), CanvasSpace(*only, screenSize), visit);
     for (Canvas* canvas : roots) {
         if (!canvas->IsActiveAndEnabled())
             continue;

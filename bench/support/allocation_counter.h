@@ -1,6 +1,8 @@
 #pragma once
-// Heap allocations counted as they happen, not guessed: this benchmark replaces the global operator new,
-// and routes Bullet's own allocator (btAlignedAlloc, which goes to malloc) through a counting hook.
+// Heap allocations counted as they happen, not guessed: linking this library replaces the global
+// operator new (every form) with a counting one, and Bullet's own allocator (btAlignedAlloc, which goes
+// to malloc) can be routed through a counting hook as well. The counts are per thread, so Google
+// Benchmark's own threads cannot add to a measurement.
 
 #include <cstdint>
 
@@ -9,6 +11,7 @@ namespace bench {
 struct AllocationCount {
     int64_t cpp = 0;     // operator new, every form
     int64_t bullet = 0;  // btAlignedAlloc
+    int64_t Total() const { return cpp + bullet; }
     AllocationCount operator-(const AllocationCount& other) const {
         return {cpp - other.cpp, bullet - other.bullet};
     }

@@ -21,8 +21,8 @@ void* Allocate(std::size_t size) {
 void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
     ++cppCount;
     const auto align = static_cast<std::size_t>(alignment);
-    // aligned_alloc wants the size a multiple of the alignment.
-    if (void* memory = std::aligned_alloc(align, (size + align - 1) / align * align))
+    // aligned_alloc wants the size a multiple of the alignment, and a size of 0 may give null.
+    if (void* memory = std::aligned_alloc(align, ((size == 0 ? 1 : size) + align - 1) / align * align))
         return memory;
     throw std::bad_alloc();
 }

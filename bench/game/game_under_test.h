@@ -1,0 +1,36 @@
+#pragma once
+// The game as the headless runner starts it, for the game benchmarks: every component type and system,
+// the saved level count, then the main scene. Plus what the benchmarks read back from it.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/core/runtime.h"
+#include "engine/platform/analytics_sdk.h"
+
+namespace bench {
+
+// A fresh runtime on the main scene, at `savedLevelCount` (0 plays levels/level1.json, 4 level5.json);
+// null when the scene did not load.
+std::unique_ptr<engine::Runtime> StartGame(uint64_t seed, int32_t savedLevelCount);
+
+// The analytics events so far: the race began at the first and was decided at the second.
+const std::vector<engine::AnalyticsEvent>& Events(engine::Runtime& runtime);
+
+// The ranking board's text buffer. Every refresh assigns a freshly built text, far longer than a string
+// keeps inline, so the buffer changes exactly in the frames the refresh runs.
+const char* BoardText(engine::Runtime& runtime);
+
+// The template file name of the level being played ("Level5"), empty when none is placed.
+std::string LevelName(engine::Runtime& runtime);
+
+// The racers' world positions and stone states folded into 32 bits: the same number before and after a
+// change to the engine means the change did not alter what the game simulated.
+uint32_t SimulationDigest(engine::Runtime& runtime);
+
+// Removes the benchmarks' data folder; at exit.
+void RemoveDataFolder();
+
+}  // namespace bench
