@@ -11,6 +11,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "engine/core/file_descriptor.h"
+
 namespace engine {
 namespace {
 
@@ -22,30 +24,6 @@ void SetError(std::string* error, std::string text) {
     if (error)
         *error = std::move(text);
 }
-
-// Closes on every path out, so an early return never leaks a descriptor.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
-    ~FileDescriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int Get() const { return fd; }
-    bool IsOpen() const { return fd >= 0; }
-    // Close errors matter on write (NFS and some flash drivers report deferred write errors only here).
-    int Close() {
-        int result = ::close(fd);
-        fd = -1;
-        return result;
-    }
-
-private:
-    int fd;
-};
 
 bool WriteAll(int fd, std::string_view contents, int* failure) {
     while (!contents.empty()) {

@@ -16,7 +16,9 @@ public:
     FileDescriptor& operator=(const FileDescriptor&) = delete;
 
     int Get() const { return fd; }
-    // Closes now, for callers that must know whether the close (the last flush) failed.
+    bool IsOpen() const { return fd >= 0; }
+    // Closes now, for callers that must know whether the close failed: on write, NFS and some flash
+    // drivers report deferred write errors only here.
     int Close() {
         const int result = ::close(fd);
         fd = -1;
