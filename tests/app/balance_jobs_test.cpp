@@ -16,26 +16,13 @@
 #include "app/balance_report.h"
 #include "app/command_line.h"
 #include "engine/core/log.h"
+#include "tests/app/parsed_command_line.h"
 #include "tests/app/temp_folder.h"
 
 namespace {
 
-struct Parsed {
-    std::variant<app::CommandLine, int> result;
-    std::string out;
-    std::string err;
-};
-
-Parsed Parse(std::vector<std::string> args) {
-    args.insert(args.begin(), "stonesprint");
-    std::vector<const char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(arg.c_str());
-    std::ostringstream out;
-    std::ostringstream err;
-    auto result = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {std::move(result), out.str(), err.str()};
-}
+using app_test::Parse;
+using app_test::Parsed;
 
 TEST(BalanceJobs, ABadJobsValueIsRefusedWithOneLineAndStatusTwo) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{

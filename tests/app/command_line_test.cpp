@@ -9,24 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/app/parsed_command_line.h"
+
 namespace {
 
-struct Parsed {
-    std::variant<app::CommandLine, int> result;
-    std::string out;
-    std::string err;
-};
-
-Parsed Parse(std::vector<std::string> args) {
-    args.insert(args.begin(), "stonesprint");
-    std::vector<const char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(arg.c_str());
-    std::ostringstream out;
-    std::ostringstream err;
-    auto result = app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {std::move(result), out.str(), err.str()};
-}
+using app_test::Parse;
+using app_test::Parsed;
 
 struct RefusalCase {
     std::vector<std::string> args;

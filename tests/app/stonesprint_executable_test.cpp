@@ -14,48 +14,17 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "tests/app/stonesprint_process.h"
 #include "tests/app/temp_folder.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct Outcome {
-    int status = -1;
-    std::vector<std::string> out;
-    std::vector<std::string> err;
-};
+using Outcome = app_test::ProcessOutcome;
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// Runs stonesprint with `args` (each quoted for the shell); standard error is kept in `folder`.
 Outcome Stonesprint(const std::vector<std::string>& args, const std::filesystem::path& folder) {
-    std::string command = "'" STONESPRINT_EXECUTABLE "'";
-    for (const std::string& arg : args)
-        command += " '" + arg + "'";
-    const auto errFile = folder / "stderr.txt";
-    command += " 2>'" + errFile.string() + "'";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return outcome;
-    std::string out;
-    char buffer[4096];
-    for (size_t read; (read = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, read);
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    outcome.out = Lines(out);
-    std::stringstream err;
-    err << std::ifstream(errFile).rdbuf();
-    outcome.err = Lines(err.str());
-    return outcome;
+    return app_test::RunProcess(STONESPRINT_EXECUTABLE, args, folder);
 }
 
 TEST(StonesprintExecutable, BadValuesAreRefusedWithOneErrorLineAndStatusTwo) {
