@@ -401,4 +401,15 @@ std::optional<Replay> LoadReplay(const std::filesystem::path& file, std::string&
     return ParseReplay(*text, problem);
 }
 
+std::string ReplayText(const Replay& replay) {
+    std::string text = HeaderLine(replay.header);
+    for (size_t i = 0; i < replay.frames.size(); ++i) {
+        const auto frame = static_cast<int64_t>(i + 1);
+        text += FrameLine(frame, replay.frames[i].deltaSeconds);
+        for (const ReplayEvent& event : replay.frames[i].events)
+            text += EventLine(frame, event);
+    }
+    return text + EndLine(static_cast<int64_t>(replay.frames.size()));
+}
+
 }  // namespace app

@@ -95,6 +95,8 @@ std::string HeaderLine(const ReplayHeader& header);
 std::string FrameLine(int64_t frame, double deltaSeconds);
 std::string EventLine(int64_t frame, const ReplayEvent& event);
 std::string EndLine(int64_t frames);
+// A whole replay as the file holds it: the header, each frame with its events, the end line.
+std::string ReplayText(const Replay& replay);
 
 // The whole file's text; nullopt with `problem` ("line 3: ..."), which does not name the file.
 std::optional<Replay> ParseReplay(std::string_view text, std::string& problem);

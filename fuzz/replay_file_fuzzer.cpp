@@ -17,17 +17,6 @@ const fuzz::ScratchFolder& Folder() {
     return folder;
 }
 
-std::string Written(const app::Replay& replay) {
-    std::string text = app::HeaderLine(replay.header);
-    for (size_t i = 0; i < replay.frames.size(); ++i) {
-        const auto frame = static_cast<int64_t>(i + 1);
-        text += app::FrameLine(frame, replay.frames[i].deltaSeconds);
-        for (const app::ReplayEvent& event : replay.frames[i].events)
-            text += app::EventLine(frame, event);
-    }
-    return text + app::EndLine(static_cast<int64_t>(replay.frames.size()));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -58,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           "a pointer id is in range");
         }
     }
-    const std::string written = Written(*replay);
+    const std::string written = app::ReplayText(*replay);
     std::string again;
     const std::optional<app::Replay> reread = app::ParseReplay(written, again);
     fuzz::Require(reread.has_value(), "a replay written out again reads back");

@@ -77,14 +77,7 @@ TEST(ReplayFile, TheLinesOfARecordingReadBackAsTheSameRunToTheTick) {
     run.frames[0].events = {screen, down};
     run.frames[2].events = {key, second, up};
 
-    std::string text = app::HeaderLine(run.header);
-    for (size_t i = 0; i < run.frames.size(); ++i) {
-        const auto frame = static_cast<int64_t>(i + 1);
-        text += app::FrameLine(frame, run.frames[i].deltaSeconds);
-        for (const app::ReplayEvent& event : run.frames[i].events)
-            text += app::EventLine(frame, event);
-    }
-    text += app::EndLine(static_cast<int64_t>(run.frames.size()));
+    const std::string text = app::ReplayText(run);
 
     std::string problem;
     const std::optional<app::Replay> read = app::ParseReplay(text, problem);
