@@ -42,8 +42,10 @@ std::string_view EventName(ReplayEventKind kind) {
     return {};
 }
 
+// A key or a text from the file in quotes, escaped as JSON: a newline or a control character in it cannot
+// break the one line a refusal is.
 std::string Quoted(std::string_view key) {
-    return "\"" + std::string(key) + "\"";
+    return nlohmann::json(std::string(key)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 // Reads the fields of one line; the first problem is kept and later reads are skipped.
@@ -207,7 +209,7 @@ std::optional<ReplayHeader> ReadHeader(const json& line, std::string& problem) {
         version.path = entry.Text("path", kLongestText);
         version.hash = entry.Text("hash", 16);
         if (entry.Ok() && !IsHash(version.hash))
-            entry.Refuse("the hash of " + version.path + " must be 16 hexadecimal digits");
+            entry.Refuse("the hash of " + Quoted(version.path) + " must be 16 hexadecimal digits");
         if (!entry.Ok()) {
             problem = "\"files\": " + problem;
             return std::nullopt;
@@ -231,7 +233,7 @@ std::optional<ReplayEvent> ReadEvent(const json& line, std::string& problem) {
         }
     }
     if (!isKnown) {
-        problem = "unknown event \"" + name + "\" (down, move, up, key, screen)";
+        problem = "unknown event " + Quoted(name) + " (down, move, up, key, screen)";
         return std::nullopt;
     }
     switch (event.kind) {
