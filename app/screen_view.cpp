@@ -21,21 +21,27 @@ bool IsShown(const engine::Graphic& graphic) {
 
 }  // namespace
 
+// The bot looks every frame: the scene's lists are walked in place, not copied, and the first match wins.
+
 std::optional<engine::UiRect> ScreenView::FindLabel(std::string_view wording) const {
-    for (const engine::Text* label : runtime.GetScene().FindAll<engine::Text>()) {
-        if (label->text == wording && IsShown(*label))
-            return label->ScreenRect();
-    }
-    return std::nullopt;
+    std::optional<engine::UiRect> found;
+    runtime.GetScene().ForEachFound<engine::Text>([&](const engine::Text& label) {
+        if (!found && label.text == wording && IsShown(label))
+            found = label.ScreenRect();
+    });
+    return found;
 }
 
 std::optional<engine::UiRect> ScreenView::FindJoystick() const {
-    for (const engine::Joystick* joystick : runtime.GetScene().FindAll<engine::Joystick>()) {
-        const auto* circle = joystick->GetGameObject().GetComponent<engine::Graphic>();
-        if (joystick->IsActiveAndEnabled() && circle != nullptr && IsShown(*circle))
-            return circle->ScreenRect();
-    }
-    return std::nullopt;
+    std::optional<engine::UiRect> found;
+    runtime.GetScene().ForEachFound<engine::Joystick>([&](const engine::Joystick& joystick) {
+        if (found)
+            return;
+        const auto* circle = joystick.GetGameObject().GetComponent<engine::Graphic>();
+        if (joystick.IsActiveAndEnabled() && circle != nullptr && IsShown(*circle))
+            found = circle->ScreenRect();
+    });
+    return found;
 }
 
 glm::vec2 ScreenView::ScreenSize() const {
@@ -50,18 +56,19 @@ namespace app {
 std::optional<ScreenView::WatcherView> ScreenView::FindWatcher() const {
     // The watcher component only says which figure and which sign belong to the level on the track;
     // what the bot reads is their drawn pose and visibility.
-    for (const game::Looker* looker : runtime.GetScene().FindAll<game::Looker>()) {
-        if (!looker->GetGameObject().ActiveInHierarchy())
-            continue;
+    std::optional<WatcherView> found;
+    runtime.GetScene().ForEachFound<game::Looker>([&](const game::Looker& looker) {
+        if (found || !looker.GetGameObject().ActiveInHierarchy())
+            return;
         // The body's turn relative to the level: identity shows the racers its back.
-        const glm::quat body = looker->GetTransform().LocalRotation();
+        const glm::quat body = looker.GetTransform().LocalRotation();
         const float cosHalf = std::clamp(std::abs(body.w), 0.0f, 1.0f);
         WatcherView view;
         view.turnedDegrees = glm::degrees(2.0f * std::acos(cosHalf));
-        view.isWarningShown = looker->warningText && looker->warningText->ActiveInHierarchy();
-        return view;
-    }
-    return std::nullopt;
+        view.isWarningShown = looker.warningText && looker.warningText->ActiveInHierarchy();
+        found = view;
+    });
+    return found;
 }
 
 }  // namespace app

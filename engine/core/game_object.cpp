@@ -95,29 +95,51 @@ bool GameObject::RefreshOwnActivity() {
     return true;
 }
 
-void GameObject::RefreshHierarchyActivity() {
-    // Down the tree with a stack of its own, not by recursion: a hierarchy may be thousands of levels deep.
+namespace {
+
+// The walk's stack and its snapshots of children, kept between walks so that showing or hiding a panel
+// allocates nothing once they have grown. A component's Activate may show or hide other objects, so walks
+// nest: each one works above the entries it found and leaves both lists as it found them. Per thread, as
+// runtimes are; empty between walks.
+struct ActivityWalk {
     struct Frame {
         GameObject* object;
-        // Taken after the object's own calls, which may add or move children.
-        std::vector<Transform*> children;
-        size_t next = 0;
+        size_t firstChild;  // into `children`
+        size_t childCount;
+        size_t next;
     };
     std::vector<Frame> path;
+    std::vector<Transform*> children;
+};
+thread_local ActivityWalk walk;
+
+}  // namespace
+
+void GameObject::RefreshHierarchyActivity() {
+    // Down the tree with a stack of its own, not by recursion: a hierarchy may be thousands of levels deep.
+    const size_t base = walk.path.size();
+    // Children are taken after the object's own calls, which may add or move children.
+    const auto push = [](GameObject* object) {
+        const std::vector<Transform*>& children = object->transform.Children();
+        walk.path.push_back({object, walk.children.size(), children.size(), 0});
+        walk.children.insert(walk.children.end(), children.begin(), children.end());
+    };
     if (RefreshOwnActivity())
-        path.push_back({this, transform.Children()});
-    while (!path.empty()) {
-        Frame& top = path.back();
-        if (top.next == top.children.size()) {
-            path.pop_back();
+        push(this);
+    while (walk.path.size() > base) {
+        ActivityWalk::Frame& top = walk.path.back();
+        if (top.next == top.childCount) {
+            walk.children.resize(top.firstChild);
+            walk.path.pop_back();
             continue;
         }
-        GameObject& child = top.children[top.next++]->GetGameObject();
+        GameObject* parent = top.object;
+        GameObject& child = walk.children[top.firstChild + top.next++]->GetGameObject();
         // Children follow even when their parent did not change: a child may have been added meanwhile.
-        if (child.isActiveInHierarchy == (child.isActiveSelf && top.object->isActiveInHierarchy))
+        if (child.isActiveInHierarchy == (child.isActiveSelf && parent->isActiveInHierarchy))
             continue;
         if (child.RefreshOwnActivity())
-            path.push_back({&child, child.transform.Children()});
+            push(&child);
     }
 }
 

@@ -68,11 +68,24 @@ public:
         wait.condition = std::move(condition);
         return wait;
     }
+    // The same, for a condition on one shared object: the object is held, not copied into a function,
+    // so a wait on a tween or the like costs no heap allocation. `holds` is called with the object.
+    static Wait Until(std::shared_ptr<const void> subject, bool (*holds)(const void* subject)) {
+        Wait wait(Kind::Condition);
+        wait.subject = std::move(subject);
+        wait.subjectHolds = holds;
+        return wait;
+    }
 
     Kind GetKind() const { return kind; }
     float GetSeconds() const { return seconds; }
     const RoutineHandle& GetRoutine() const { return routine; }
-    const std::function<bool()>& GetCondition() const { return condition; }
+    // True when a condition wait is over (one without a condition is over at once).
+    bool ConditionHolds() const {
+        if (subjectHolds != nullptr)
+            return subjectHolds(subject.get());
+        return !condition || condition();
+    }
 
 private:
     explicit Wait(Kind kind) : kind(kind) {}
@@ -80,6 +93,8 @@ private:
     float seconds = 0.0f;
     RoutineHandle routine;
     std::function<bool()> condition;
+    std::shared_ptr<const void> subject;
+    bool (*subjectHolds)(const void*) = nullptr;
 };
 
 // The coroutine type of every timed routine.

@@ -135,7 +135,7 @@ void RoutineScheduler::ResumeFrameWaiters() {
                 isDue = !record->wait->GetRoutine().IsRunning();
                 break;
             case Wait::Kind::Condition:
-                isDue = !record->wait->GetCondition() || record->wait->GetCondition()();
+                isDue = record->wait->ConditionHolds();
                 break;
             case Wait::Kind::NextPhysicsStep:
                 break;

@@ -46,7 +46,11 @@ void Tween::Kill() const {
 }
 
 Wait Tween::WaitForCompletion() const {
-    return Wait::Until([tween = *this] { return !tween.IsRunning(); });
+    // The record is held by the wait itself; a function capturing the handle would allocate.
+    return Wait::Until(record, [](const void* subject) {
+        const auto* waited = static_cast<const detail::TweenRecord*>(subject);
+        return !(waited != nullptr && waited->IsRunning() && !waited->IsTargetGone());
+    });
 }
 
 float Tween::Duration() const {

@@ -15,8 +15,11 @@ namespace {
 
 template <class Handler>
 bool HasHandler(const GameObject& object) {
-    for (Component* component : object.GetComponents<Component>()) {
-        if (component->IsActiveAndEnabled() && dynamic_cast<Handler*>(component) != nullptr)
+    // Read in place, not through a copied list: every press asks this of each object up the chain.
+    for (const auto& owned : object.Components()) {
+        const Component* component = owned.get();
+        if (component->Object::IsAlive() && component->IsActiveAndEnabled() &&
+            dynamic_cast<const Handler*>(component) != nullptr)
             return true;
     }
     return false;
@@ -38,7 +41,7 @@ GameObject* FindHandlerObject(GameObject* start) {
 // handler may have switched off or destroyed the rest.
 // `object` is null, found this frame or read from a handle, so its memory is still there to ask.
 template <class Handler, class Call>
-void Execute(GameObject* object, Call call) {
+void Execute(std::vector<Handle<Component>>& spare, GameObject* object, Call call) {
     if (object == nullptr || !object->IsAlive())
         return;
     // The components as they are before the first call, most objects' few of them held in place: a
@@ -46,7 +49,10 @@ void Execute(GameObject* object, Call call) {
     constexpr size_t kHeldInPlace = 8;
     std::array<Handle<Component>, kHeldInPlace> inPlace;
     size_t count = 0;
-    std::vector<Handle<Component>> beyond;
+    // The rest in the system's spare list, taken for the call and given back after it; a handler that
+    // sends events in turn finds it taken and makes its own.
+    std::vector<Handle<Component>> beyond = std::move(spare);
+    beyond.clear();
     for (const auto& owned : object->Components()) {
         Component* component = owned.get();
         if (!component->Object::IsAlive())
@@ -67,9 +73,19 @@ void Execute(GameObject* object, Call call) {
         deliver(inPlace[i]);
     for (const Handle<Component>& component : beyond)
         deliver(component);
+    beyond.clear();
+    spare = std::move(beyond);
 }
 
 }  // namespace
+
+// Deeper than any screen's nesting of panels: the hover lists are made this big once, not in a race.
+constexpr size_t kHoverDepth = 16;
+
+UiEventSystem::UiEventSystem(Runtime& runtime) : runtime(runtime) {
+    spareChain.reserve(kHoverDepth);
+    spareHovered.reserve(kHoverDepth);
+}
 
 GameObject* UiEventSystem::Raycast(glm::vec2 screenPosition) const {
     GameObject* hit = nullptr;
@@ -116,7 +132,7 @@ void UiEventSystem::Press(const PointerInput& event) {
         gui != nullptr && gui->CoversScreenPoint(event.position))
         return;
     if (spareEntry.empty()) {
-        pressed.try_emplace(event.pointerId);
+        pressed.try_emplace(event.pointerId).first->second.hovered.reserve(kHoverDepth);
     } else {
         spareEntry.key() = event.pointerId;
         pressed.insert(std::move(spareEntry));
@@ -136,7 +152,7 @@ void UiEventSystem::Press(const PointerInput& event) {
     UpdateHover(record, hit);
 
     const Handle<GameObject> downTarget(FindHandlerObject<IPointerDownHandler>(hit));
-    Execute<IPointerDownHandler>(downTarget.Get(),
+    Execute<IPointerDownHandler>(spareComponents, downTarget.Get(),
                                  [&](IPointerDownHandler& handler) { handler.OnPointerDown(data); });
     // Down handlers may have destroyed or switched off what lay under the pointer; pick the rest afresh.
     GameObject* liveHit = data.hitObject.Get();
@@ -144,7 +160,7 @@ void UiEventSystem::Press(const PointerInput& event) {
         downTarget ? downTarget : Handle<GameObject>(FindHandlerObject<IPointerClickHandler>(liveHit));
     data.pointerDrag = FindHandlerObject<IDragHandler>(liveHit);
     Execute<IInitializePotentialDragHandler>(
-        data.pointerDrag.Get(),
+        spareComponents, data.pointerDrag.Get(),
         [&](IInitializePotentialDragHandler& handler) { handler.OnInitializePotentialDrag(data); });
 }
 
@@ -172,13 +188,13 @@ void UiEventSystem::Move(const PointerInput& event) {
             (!data.hasDragThreshold || glm::length(event.position - data.pressPosition) >= dragThreshold)) {
             data.isDragging = true;
             data.delta = event.position - record.lastDragPosition;
-            Execute<IBeginDragHandler>(data.pointerDrag.Get(),
+            Execute<IBeginDragHandler>(spareComponents, data.pointerDrag.Get(),
                                        [&](IBeginDragHandler& handler) { handler.OnBeginDrag(data); });
         }
         if (data.isDragging && event.position != record.lastDragPosition) {
             data.delta = event.position - record.lastDragPosition;
             record.lastDragPosition = event.position;
-            Execute<IDragHandler>(data.pointerDrag.Get(),
+            Execute<IDragHandler>(spareComponents, data.pointerDrag.Get(),
                                   [&](IDragHandler& handler) { handler.OnDrag(data); });
         }
     }
@@ -192,15 +208,15 @@ void UiEventSystem::Release(const PointerInput& event) {
     PointerRecord& record = *followed;
     PointerEventData& data = record.data;
 
-    Execute<IPointerUpHandler>(data.pointerPress.Get(),
+    Execute<IPointerUpHandler>(spareComponents, data.pointerPress.Get(),
                                [&](IPointerUpHandler& handler) { handler.OnPointerUp(data); });
     GameObject* clickTarget = FindHandlerObject<IPointerClickHandler>(data.hitObject.Get());
     if (data.isEligibleForClick && clickTarget != nullptr && data.pointerPress.Get() == clickTarget) {
-        Execute<IPointerClickHandler>(clickTarget,
+        Execute<IPointerClickHandler>(spareComponents, clickTarget,
                                       [&](IPointerClickHandler& handler) { handler.OnPointerClick(data); });
     }
     if (data.isDragging) {
-        Execute<IEndDragHandler>(data.pointerDrag.Get(),
+        Execute<IEndDragHandler>(spareComponents, data.pointerDrag.Get(),
                                  [&](IEndDragHandler& handler) { handler.OnEndDrag(data); });
     }
     data.isDragging = false;
@@ -209,13 +225,20 @@ void UiEventSystem::Release(const PointerInput& event) {
     UpdateHover(record, nullptr);
     auto entry = pressed.extract(event.pointerId);
     if (!entry.empty() && spareEntry.empty()) {
+        // The hover list keeps its room for the next finger.
+        std::vector<Handle<GameObject>> hovered = std::move(entry.mapped().hovered);
+        hovered.clear();
         entry.mapped() = PointerRecord{};
+        entry.mapped().hovered = std::move(hovered);
         spareEntry = std::move(entry);
     }
 }
 
 void UiEventSystem::UpdateHover(PointerRecord& record, GameObject* hit) {
-    std::vector<Handle<GameObject>> chain;
+    // The lists come from and go back to spares kept by the system: a finger moving over the screen
+    // costs no allocation. A handler that moves a pointer in turn finds the spares taken and makes its own.
+    std::vector<Handle<GameObject>> chain = std::move(spareChain);
+    chain.clear();
     for (GameObject* object = hit; object != nullptr;) {
         chain.emplace_back(object);
         Transform* parent = object->GetTransform().Parent();
@@ -225,22 +248,29 @@ void UiEventSystem::UpdateHover(PointerRecord& record, GameObject* hit) {
         return std::any_of(list.begin(), list.end(),
                            [&](const Handle<GameObject>& entry) { return entry.Get() == object; });
     };
-    const std::vector<Handle<GameObject>> previous = std::move(record.hovered);
-    record.hovered = chain;
+    std::vector<Handle<GameObject>> previous = std::move(record.hovered);
+    record.hovered = std::move(spareHovered);
+    record.hovered.assign(chain.begin(), chain.end());
     for (const Handle<GameObject>& old : previous) {
         GameObject* object = old.Get();
         if (object == nullptr || contains(chain, object))
             continue;
-        Execute<IPointerExitHandler>(
-            object, [&](IPointerExitHandler& handler) { handler.OnPointerExit(record.data); });
+        Execute<IPointerExitHandler>(spareComponents, object, [&](IPointerExitHandler& handler) {
+            handler.OnPointerExit(record.data);
+        });
     }
     for (const Handle<GameObject>& entered : chain) {
         GameObject* object = entered.Get();
         if (object == nullptr || contains(previous, object))
             continue;
-        Execute<IPointerEnterHandler>(
-            object, [&](IPointerEnterHandler& handler) { handler.OnPointerEnter(record.data); });
+        Execute<IPointerEnterHandler>(spareComponents, object, [&](IPointerEnterHandler& handler) {
+            handler.OnPointerEnter(record.data);
+        });
     }
+    previous.clear();
+    spareHovered = std::move(previous);
+    chain.clear();
+    spareChain = std::move(chain);
 }
 
 }  // namespace engine

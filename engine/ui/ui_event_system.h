@@ -21,12 +21,13 @@
 
 namespace engine {
 
+class Component;
 class Runtime;
 class UiDrawList;
 
 class UiEventSystem : public System {
 public:
-    explicit UiEventSystem(Runtime& runtime) : runtime(runtime) {}
+    explicit UiEventSystem(Runtime& runtime);
 
     InputState& Input() { return input; }
     const InputState& Input() const { return input; }
@@ -81,6 +82,11 @@ private:
     std::map<int32_t, PointerRecord> pressed;
     // The entry of the last lifted finger, kept for the next press: a tap costs no allocation.
     std::map<int32_t, PointerRecord>::node_type spareEntry;
+    // Room for UpdateHover's lists, empty between calls.
+    std::vector<Handle<GameObject>> spareChain;
+    std::vector<Handle<GameObject>> spareHovered;
+    // Room for the components an event reaches beyond the few held in place, empty between events.
+    std::vector<Handle<Component>> spareComponents;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "game/watcher/field_of_view.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
@@ -14,6 +16,8 @@ namespace {
 
 // Big enough that no camera of a level ever culls the cone, whatever its rays reach.
 constexpr float kNeverCulledSize = 1000.0f;
+// The widest fan a watcher turns: half-angles up to all the way round.
+constexpr int32_t kWidestHalfAngle = 180;
 
 }  // namespace
 
@@ -42,8 +46,15 @@ void FieldOfView::OnCreate() {
 }
 
 void FieldOfView::OnPhysicsStep() {
-    if (!mesh)
+    if (!mesh) {
         mesh = std::make_shared<engine::Mesh>("VisionCone");
+        // Room for the widest fan, made once: looks widen the cone ray by ray, and the buffers would
+        // otherwise grow in the middle of the race. The fan is rebuilt just below.
+        rim.assign(static_cast<size_t>(std::max(rayCount, rayCountMultiplier * kWidestHalfAngle)) + 1,
+                   glm::vec3(0.0f));
+        engine::MeshBuilder::Fan(*mesh, glm::vec3(0.0f), rim);
+        rim.clear();
+    }
     if (auto* filter = GetGameObject().GetComponent<engine::MeshFilter>(); filter != nullptr) {
         if (filter->SharedMesh() != mesh)
             filter->SetSharedMesh(mesh);

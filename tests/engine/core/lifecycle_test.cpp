@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "engine/testing/harness.h"
 #include "engine/core/system.h"
 #include "engine/core/time.h"
+#include "engine/testing/harness.h"
 #include "tests/engine/core/routine_timing_support.h"
 
 namespace engine {
@@ -48,6 +50,17 @@ class Destroyer : public Component {
 public:
     Handle<GameObject> victim;
     void OnFrame() override { GetScene().DestroyImmediate(victim.Get()); }
+};
+
+// Switches another object on when its own object comes on, in the middle of that object's activation.
+class Switcher : public Component {
+    ENGINE_COMPONENT("Switcher")
+public:
+    Handle<GameObject> other;
+    void OnActivated() override {
+        if (GameObject* target = other.Get())
+            target->SetActive(true);
+    }
 };
 
 class DeltaReader : public Component {
@@ -149,6 +162,39 @@ TEST_F(LifecycleTest, InactiveParentSilencesChildrenAndCreationWaitsForActivatio
     parent->GetGameObject().SetActive(true);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "child.create"), 1);
     EXPECT_TRUE(child->GetGameObject().ActiveInHierarchy());
+}
+
+TEST_F(LifecycleTest, AnActivationThatSwitchesOnAnotherTreeLeavesBothTreesWhole) {
+    // The inner tree is wide enough that its walk outgrows whatever room the outer walk left.
+    constexpr int kInnerChildren = 40;
+    Probe* outer = AddProbe("outer");
+    outer->GetGameObject().SetActive(false);
+    Probe* first = AddProbe("first", &outer->GetTransform());
+    Probe* second = AddProbe("second", &outer->GetTransform());
+    Probe* secondChild = AddProbe("secondChild", &second->GetTransform());
+    Probe* inner = AddProbe("inner");
+    inner->GetGameObject().SetActive(false);
+    std::vector<Probe*> innerChildren;
+    for (int i = 0; i < kInnerChildren; ++i)
+        innerChildren.push_back(AddProbe("inner" + std::to_string(i), &inner->GetTransform()));
+    Probe* innerGrandchild = AddProbe("innerGrandchild", &innerChildren.back()->GetTransform());
+    first->GetGameObject().AddComponent<Switcher>()->other = &inner->GetGameObject();
+    trace.clear();
+
+    outer->GetGameObject().SetActive(true);
+
+    std::vector<std::string> expected = {"outer.activated", "first.activated", "inner.activated"};
+    for (int i = 0; i < kInnerChildren; ++i)
+        expected.push_back("inner" + std::to_string(i) + ".activated");
+    expected.push_back("innerGrandchild.activated");
+    expected.push_back("second.activated");
+    expected.push_back("secondChild.activated");
+    std::vector<std::string> activations;
+    std::copy_if(trace.begin(), trace.end(), std::back_inserter(activations),
+                 [](const std::string& entry) { return entry.ends_with(".activated"); });
+    EXPECT_EQ(activations, expected);
+    EXPECT_TRUE(secondChild->GetGameObject().ActiveInHierarchy());
+    EXPECT_TRUE(innerGrandchild->GetGameObject().ActiveInHierarchy());
 }
 
 TEST_F(LifecycleTest, ReparentingUnderAnInactiveObjectDeactivates) {
