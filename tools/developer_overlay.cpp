@@ -62,6 +62,14 @@ void DeveloperOverlay::OnFrame() {
         playerSpeed = 0.0f;
         hasLastPlayerPosition = false;
     }
+    // Every frame, without making a text: the name changes only with the level count or the level.
+    const game::LevelManager* levels = GetScene().FindFirst<game::LevelManager>();
+    const int64_t count = levels != nullptr ? int64_t{game::LevelManager::SavedLevelCount()} : -1;
+    const void* level = levels != nullptr ? static_cast<const void*>(levels->currentLevel.Get()) : nullptr;
+    if (count == shownLevelCount && level == shownLevel)
+        return;
+    shownLevelCount = count;
+    shownLevel = level;
     const std::string levelName = LevelName();
     if (levelName == shownLevelName)
         return;

@@ -49,6 +49,9 @@ private:
     engine::Handle<CoreExtensions::GUIDebugger> overlay;
     std::vector<int32_t> rows;
     std::string shownLevelName;
+    // What the shown name was made from: it is made again only when one of them changes.
+    int64_t shownLevelCount = -1;
+    const void* shownLevel = nullptr;
     glm::vec3 lastPlayerPosition{0.0f};
     bool hasLastPlayerPosition = false;
     float playerSpeed = 0.0f;

@@ -43,6 +43,7 @@ public:
     void UpdateLevelText(const std::string& levelName);
 
 private:
+    std::string line;
     void UpdateVisuals();
 };
 
