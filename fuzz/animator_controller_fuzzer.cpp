@@ -12,8 +12,7 @@
 namespace {
 
 const fuzz::ScratchFolder& Folder() {
-    static const fuzz::ScratchFolder folder(false);
-    return folder;
+    return fuzz::TargetFolder<false>();
 }
 
 bool IsFinite(const glm::quat& rotation) {
@@ -24,9 +23,7 @@ bool IsFinite(const glm::quat& rotation) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::SilenceLog();
-    (void)Folder();
-    return 0;
+    return fuzz::InitializeTarget<false>();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -60,6 +60,21 @@ inline void SilenceLog() {
         engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
 }
 
+// The target's scratch folder, made on first use (with a copy of the shipped assets when asked for).
+template <bool WithShippedAssets>
+const ScratchFolder& TargetFolder() {
+    static const ScratchFolder folder(WithShippedAssets);
+    return folder;
+}
+
+// What every target does before its first input: a quiet log, and its scratch folder made.
+template <bool WithShippedAssets>
+int InitializeTarget() {
+    SilenceLog();
+    (void)TargetFolder<WithShippedAssets>();
+    return 0;
+}
+
 // A promise the engine breaks is a finding, like a crash.
 inline void Require(bool isKept, const char* promise) {
     if (!isKept) {

@@ -13,16 +13,13 @@
 namespace {
 
 const fuzz::ScratchFolder& Folder() {
-    static const fuzz::ScratchFolder folder(false);
-    return folder;
+    return fuzz::TargetFolder<false>();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::SilenceLog();
-    (void)Folder();
-    return 0;
+    return fuzz::InitializeTarget<false>();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -16,8 +16,7 @@
 namespace {
 
 const fuzz::ScratchFolder& Folder() {
-    static const fuzz::ScratchFolder folder(true);
-    return folder;
+    return fuzz::TargetFolder<true>();
 }
 
 engine::RuntimeOptions Options() {
@@ -35,9 +34,7 @@ void Wire(engine::Runtime& runtime) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::SilenceLog();
-    (void)Folder();
-    return 0;
+    return fuzz::InitializeTarget<true>();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

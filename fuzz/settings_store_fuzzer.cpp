@@ -16,8 +16,7 @@
 namespace {
 
 const fuzz::ScratchFolder& Folder() {
-    static const fuzz::ScratchFolder folder(false);
-    return folder;
+    return fuzz::TargetFolder<false>();
 }
 
 std::string Contents(const std::filesystem::path& file) {
@@ -28,9 +27,7 @@ std::string Contents(const std::filesystem::path& file) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::SilenceLog();
-    (void)Folder();
-    return 0;
+    return fuzz::InitializeTarget<false>();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
