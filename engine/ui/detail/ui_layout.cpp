@@ -1,6 +1,7 @@
 #include "engine/ui/detail/ui_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -118,18 +119,27 @@ UiSpace ChildSpace(const UiSpace& parent, const GameObject& child) {
 
 UiSpace ResolveSpace(const GameObject& object) {
     const Canvas* canvas = OutermostCanvas(object);
-    std::vector<const GameObject*> chain;
+    // UI chains are short and are resolved on every drag of the joystick: their steps sit on the stack,
+    // and only a chain deeper than that spills onto the heap.
+    constexpr size_t kStepsOnStack = 32;
+    std::array<const GameObject*, kStepsOnStack> stepsOnStack{};
+    std::vector<const GameObject*> deeperSteps;
+    size_t count = 0;
     for (const Transform* step = &object.GetTransform(); step != nullptr; step = step->Parent()) {
         const GameObject& stepObject = step->GetGameObject();
         if (canvas != nullptr && &stepObject == &canvas->GetGameObject())
             break;
-        chain.push_back(&stepObject);
+        if (count < kStepsOnStack)
+            stepsOnStack[count] = &stepObject;
+        else
+            deeperSteps.push_back(&stepObject);
+        ++count;
     }
     UiSpace space;
     if (canvas != nullptr)
         space = CanvasSpace(*canvas, UiScreenSize(object.GetScene().GetRuntime()));
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        space = ChildSpace(space, **it);
+    for (size_t i = count; i-- > 0;)
+        space = ChildSpace(space, *(i < kStepsOnStack ? stepsOnStack[i] : deeperSteps[i - kStepsOnStack]));
     return space;
 }
 

@@ -318,6 +318,20 @@ INSTANTIATE_TEST_SUITE_P(
         return std::get<0>(info.param).name + (std::get<1>(info.param) == 1.0f ? "_scale1" : "_scale2");
     });
 
+// Every step of a long chain counts, however deep: forty boxes, each one unit right of its parent's left
+// edge and two above its bottom.
+TEST(RectChain, ADeepChainResolvesEveryStep) {
+    testing::UiScene ui({1000.0f, 2000.0f});
+    GameObject* parent = nullptr;
+    RectTransform* deepest = nullptr;
+    for (int depth = 0; depth < 40; ++depth) {
+        GameObject& box = ui.Element("Box" + std::to_string(depth), {6.0f, 7.0f}, {10.0f, 10.0f}, parent);
+        deepest = box.GetComponent<RectTransform>();
+        parent = &box;
+    }
+    EXPECT_EQ(deepest->ScreenRect(), (UiRect{{40.0f, 80.0f}, {50.0f, 90.0f}}));
+}
+
 // A chain: a stretched panel inset from the canvas, an object without a rectangle in between, a button in
 // the panel's top-right corner, a label centred in the button; then the panel is scaled about its pivot.
 TEST(RectChain, ResolvesThroughParentsPassThroughAndScale) {
