@@ -89,7 +89,7 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
     std::string script;
     std::string record;
     std::string replay;
-    cli.add_flag("--headless", line.isHeadless, "Run without a window (the only way the game runs today)");
+    cli.add_flag("--headless", line.isHeadless, "Run without a window; without it the game opens one");
     cli.add_option("--bot", bot,
                    "Who plays: reckless (holds the joystick forward all race, taps out of stone), "
                    "careful (runs only while the watcher shows its back) "

@@ -19,13 +19,6 @@ namespace fs = std::filesystem;
 constexpr const char* kGood =
     R"({ "clips": [ { "name": "A", "length": 1 } ], "states": [ { "name": "S", "clip": "A" } ] })";
 
-std::vector<HostileFile> EveryHostileFile() {
-    std::vector<HostileFile> all = UnreadableFiles();
-    for (HostileFile& file : UnparsableFiles())
-        all.push_back(std::move(file));
-    return all;
-}
-
 class HostileControllerFile : public AnimationFixture, public ::testing::WithParamInterface<HostileFile> {};
 
 TEST_P(HostileControllerFile, IsRefusedWithOneLineAndPlaysNothing) {

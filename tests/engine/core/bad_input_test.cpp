@@ -35,13 +35,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<HostileFile> EveryHostileFile() {
-    std::vector<HostileFile> all = UnreadableFiles();
-    for (HostileFile& file : UnparsableFiles())
-        all.push_back(std::move(file));
-    return all;
-}
-
 std::string TestName(const ::testing::TestParamInfo<HostileFile>& info) {
     return info.param.label;
 }

@@ -102,4 +102,12 @@ inline void PrintTo(const HostileFile& file, std::ostream* out) {
     *out << file.label;
 }
 
+// Every file above: the unreadable ones, then the unparsable ones.
+inline std::vector<HostileFile> EveryHostileFile() {
+    std::vector<HostileFile> all = UnreadableFiles();
+    for (HostileFile& file : UnparsableFiles())
+        all.push_back(std::move(file));
+    return all;
+}
+
 }  // namespace engine::testing

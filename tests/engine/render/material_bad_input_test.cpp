@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/render/material_library.h"
+#include "engine/testing/harness.h"
 #include "tests/engine/core/hostile_files.h"
 #include "tests/engine/core/scratch_assets.h"
 
@@ -13,13 +13,6 @@ namespace engine::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<HostileFile> EveryHostileFile() {
-    std::vector<HostileFile> all = UnreadableFiles();
-    for (HostileFile& file : UnparsableFiles())
-        all.push_back(std::move(file));
-    return all;
-}
 
 class HostileMaterialFile : public ::testing::TestWithParam<HostileFile> {
 protected:
