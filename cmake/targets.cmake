@@ -10,6 +10,17 @@ target_compile_definitions(stonesprint_options INTERFACE
 if(STONESPRINT_WERROR)
   target_compile_options(stonesprint_options INTERFACE -Werror)
 endif()
+# Misuse assertions (engine/core/assertion.h): on in every build but release.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(stonesprint_assertions_default OFF)
+else()
+  set(stonesprint_assertions_default ON)
+endif()
+option(STONESPRINT_ASSERTIONS "Stop on a programming error with a message that says how to fix it"
+  ${stonesprint_assertions_default})
+if(STONESPRINT_ASSERTIONS)
+  target_compile_definitions(stonesprint_options INTERFACE STONESPRINT_ASSERTIONS)
+endif()
 if(STONESPRINT_SANITIZE)
   target_compile_options(stonesprint_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)

@@ -14,72 +14,30 @@
 #include <cereal/archives/binary.hpp>
 
 #include "core_extensions/save/detail/bounded_binary_archive.h"
-#include "core_extensions/save/detail/save_file.h"
-#include "core_extensions/save/i_saver.h"
-#include "core_extensions/save/save_errors.h"
+#include "core_extensions/save/detail/file_saver.h"
 
 namespace CoreExtensions {
 
 template <SaveData T>
-class BinarySaver final : public ISaver<T> {
+class BinarySaver final : public detail::FileSaver<T> {
 public:
-    // Asks for the persistent data directory here, on the thread that creates the saver.
-    BinarySaver() : buildSavePath(detail::BuildSavePathFor("data.bin")) {}
-
-    const std::string& EditorSavePath() const override { return editorSavePath; }
-    const std::string& BuildSavePath() const override { return buildSavePath; }
-    std::string GetPath() const override { return detail::PathInForce(editorSavePath, buildSavePath); }
-
-    using ISaver<T>::Save;
-    void Save(const T* data) override {
-        if (data == nullptr)
-            throw NullDataError("Data cannot be null");
-        std::string bytes;
-        try {
-            std::ostringstream stream(std::ios::binary);
-            {
-                cereal::BinaryOutputArchive archive(stream);
-                archive(*data);
-            }
-            bytes = std::move(stream).str();
-            detail::CheckSaveSize(bytes.size());
-        } catch (...) {
-            detail::ReportAndRethrow("Serialization failed due to: ");
-        }
-        detail::WriteSaveFile(GetPath(), bytes);
-    }
-
-    T Load() override {
-        const std::string path = GetPath();
-        T fresh{};
-        if (!detail::IsAnythingAt(path)) {
-            fresh.Init();
-            Save(&fresh);
-            return fresh;
-        }
-        std::string bytes;
-        try {
-            bytes = detail::ReadSaveFile(path);
-        } catch (const SaveFileOpenError&) {
-            throw;
-        } catch (...) {
-            detail::ReportAndRethrow("Couldn't read data from " + path + " due to: ");
-        }
-        try {
-            T loaded{};
-            detail::BoundedBinaryInputArchive archive(bytes);
-            archive(loaded);
-            return loaded;
-        } catch (...) {
-            detail::ReportAndRethrow("Deserialization failed due to: ");
-        }
-    }
-
-    void Delete() override { detail::DeleteSaveFile(GetPath()); }
+    BinarySaver() : detail::FileSaver<T>("data.bin", detail::FileFailureLog::LeftToCaller) {}
 
 private:
-    const std::string editorSavePath = "Assets/data.bin";
-    const std::string buildSavePath;
+    std::string Encode(const T& data) const override {
+        std::ostringstream stream(std::ios::binary);
+        {
+            cereal::BinaryOutputArchive archive(stream);
+            archive(data);
+        }
+        return std::move(stream).str();
+    }
+    T Decode(const std::string& bytes) const override {
+        T loaded{};
+        detail::BoundedBinaryInputArchive archive(bytes);
+        archive(loaded);
+        return loaded;
+    }
 };
 
 }  // namespace CoreExtensions

@@ -1,13 +1,16 @@
 #pragma once
 // The one place a data type is saved and loaded: `DataController<Progress>::Instance().Load()`. It keeps no
-// copy of the data; every Load hands the caller a new object. Drive it from one thread: nothing in it is
-// locked, and the concurrent variants only hand the file work to a worker while the caller waits.
+// copy of the data; every Load hands the caller a new object. The concurrent variants hand the file work to
+// a worker while the caller waits. Choosing the saver is behind a lock, and each call works with the saver
+// in force when it began, so first uses from several threads at once all find a saver (the game's own
+// code calls it from one thread; an application's loading thread may well race its main thread).
 //
 // Log lines (information): "DataController is already initialized." when Initialize comes a second time,
 // and "DataController is not initialized, initializing with Json save type" when Save, Load, Delete or a
 // concurrent variant comes first. Failures of the savers pass to the caller unchanged.
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -34,36 +37,26 @@ public:
 
     // The first call chooses the saver; later calls only log, and the saver in force stays.
     void Initialize(SaveType saveType) {
-        if (isInitialized) {
-            engine::Log::Info("DataController is already initialized.");
-            return;
-        }
-        isInitialized = true;
-        InitSaver(saveType);
+        const std::lock_guard guard(lock);
+        InitializeLocked(saveType);
     }
     // Replaces the saver whatever the state, without a log line and without initializing: a controller
     // that nobody initialized still switches to a fresh JsonSaver at its next Save, Load or Delete.
-    void ForceInitialize(SaveType saveType) { InitSaver(saveType); }
+    void ForceInitialize(SaveType saveType) {
+        const std::lock_guard guard(lock);
+        InitSaver(saveType);
+    }
 
-    void Save(const T* data) {
-        InitializationCheck();
-        dataSaver->Save(data);
-    }
+    void Save(const T* data) { InitializationCheck()->Save(data); }
     void Save(const T& data) { Save(&data); }
-    T Load() {
-        InitializationCheck();
-        return dataSaver->Load();
-    }
-    void Delete() {
-        InitializationCheck();
-        dataSaver->Delete();
-    }
+    T Load() { return InitializationCheck()->Load(); }
+    void Delete() { InitializationCheck()->Delete(); }
 
     // As Save, with the file work on a worker thread while this one waits. A failure is not raised: the
     // saver has logged it, or the worker logs it ("SaveConcurrent failed due to: ...").
     void SaveConcurrent(const T* data) {
-        SaveHolder holder{this, data};
-        InitializationCheck();
+        SaveHolder holder{nullptr, data};
+        holder.saver = InitializationCheck();
         std::thread worker(&DataController::SaveThreadStart, &holder);
         worker.join();
     }
@@ -71,8 +64,8 @@ public:
     // As Load, with the file work on a worker thread while this one waits. On failure the result is a
     // freshly constructed object on which Init() was not called.
     T LoadConcurrent() {
-        LoadHolder holder{this, std::nullopt};
-        InitializationCheck();
+        LoadHolder holder{nullptr, std::nullopt};
+        holder.saver = InitializationCheck();
         holder.result.emplace();
         std::thread worker(&DataController::LoadThreadStart, &holder);
         worker.join();
@@ -83,39 +76,52 @@ private:
     DataController() = default;
 
     struct SaveHolder {
-        DataController* controller;
+        std::shared_ptr<ISaver<T>> saver;
         const T* data;
     };
     struct LoadHolder {
-        DataController* controller;
+        std::shared_ptr<ISaver<T>> saver;
         std::optional<T> result;
     };
 
     static void SaveThreadStart(SaveHolder* holder) {
-        detail::RunOnWorker("SaveConcurrent",
-                            [holder] { holder->controller->dataSaver->Save(holder->data); });
+        detail::RunOnWorker("SaveConcurrent", [holder] { holder->saver->Save(holder->data); });
     }
     static void LoadThreadStart(LoadHolder* holder) {
-        detail::RunOnWorker("LoadConcurrent",
-                            [holder] { holder->result = holder->controller->dataSaver->Load(); });
+        detail::RunOnWorker("LoadConcurrent", [holder] { holder->result = holder->saver->Load(); });
+    }
+
+    // The flag is set only once the saver exists: whoever sees it set finds the saver.
+    void InitializeLocked(SaveType saveType) {
+        if (isInitialized) {
+            engine::Log::Info("DataController is already initialized.");
+            return;
+        }
+        InitSaver(saveType);
+        isInitialized = true;
     }
 
     // Anything but Binary falls back to Json. The old saver goes; its file stays on disk.
+    // Only with the lock held. A call still working with the old saver keeps it until it returns.
     void InitSaver(SaveType saveType) {
         if (saveType == SaveType::Binary) {
-            dataSaver = std::make_unique<BinarySaver<T>>();
+            dataSaver = std::make_shared<BinarySaver<T>>();
         } else {
-            dataSaver = std::make_unique<JsonSaver<T>>();
+            dataSaver = std::make_shared<JsonSaver<T>>();
         }
     }
-    void InitializationCheck() {
+    // Initializes with Json if nothing did before; the saver in force, for this one call.
+    std::shared_ptr<ISaver<T>> InitializationCheck() {
+        const std::lock_guard guard(lock);
         if (!isInitialized) {
             engine::Log::Info("DataController is not initialized, initializing with Json save type");
-            Initialize(SaveType::Json);
+            InitializeLocked(SaveType::Json);
         }
+        return dataSaver;
     }
 
-    std::unique_ptr<ISaver<T>> dataSaver;
+    std::mutex lock;
+    std::shared_ptr<ISaver<T>> dataSaver;
     bool isInitialized = false;
 };
 

@@ -78,8 +78,23 @@ std::optional<pid_t> WriterOf(std::string_view suffix) {
 
 // A write of this process never outlives its call, so our own pid on a leftover means an earlier process
 // that had the same pid. kill(pid, 0) answers ESRCH only when no such process exists at all.
+// Writes of this process under way, on any thread; counted before their temporary file is made.
+std::atomic<int> writesInFlight{0};
+
+class WriteInFlight {
+public:
+    WriteInFlight() { ++writesInFlight; }
+    ~WriteInFlight() { --writesInFlight; }
+    WriteInFlight(const WriteInFlight&) = delete;
+    WriteInFlight& operator=(const WriteInFlight&) = delete;
+};
+
+// A file of our own pid is an earlier process's that had the same pid, unless one of our threads is
+// writing now: then it may be that write's, and it waits for the next start.
 bool IsWriterGone(pid_t pid) {
-    return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+    if (pid == ::getpid())
+        return writesInFlight.load() == 0;
+    return ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
 // Removes the temporary file unless the rename has taken it over.
@@ -110,6 +125,7 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view con
     }
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
     const std::filesystem::path target = folder / file.filename();
+    const WriteInFlight inFlight;
 
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

@@ -18,7 +18,8 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view con
 
 // Removes the temporary files WriteFileAtomically leaves beside `file` when the process dies between
 // creating one and renaming it over `file` (a kill, a power cut). Files of another process that still runs
-// may be a write in progress and stay. Returns how many were removed; nothing is logged.
+// may be a write in progress and stay, as do this process's own while one of its threads is writing.
+// Returns how many were removed; nothing is logged.
 size_t RemoveStaleTemporaryFiles(const std::filesystem::path& file);
 
 // The file's bytes as they are, or nullopt with a one-line reason in `error` (when given).

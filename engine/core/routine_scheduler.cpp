@@ -9,18 +9,8 @@
 
 namespace engine {
 
-namespace {
-// Enough for the routines a level runs at once; more ended records than this are let go.
-constexpr size_t kMaxSpareRecords = 256;
-// Made with the scheduler, so that the first routines of a race do not allocate either.
-constexpr size_t kFirstSpareRecords = 64;
-}  // namespace
-
 RoutineScheduler::RoutineScheduler() {
-    records.reserve(kMaxSpareRecords);
-    spareRecords.reserve(kMaxSpareRecords);
-    for (size_t i = 0; i < kFirstSpareRecords; ++i)
-        spareRecords.push_back(std::make_shared<RoutineRecord>());
+    records.reserve(spareRecords.Room());
 }
 RoutineScheduler::~RoutineScheduler() {
     StopEverything();
@@ -30,13 +20,7 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineHandle RoutineScheduler::Start(Component* owner, std::string_view name, Routine routine) {
     if (!routine.IsValid())
         return {};
-    std::shared_ptr<RoutineRecord> record;
-    if (spareRecords.empty()) {
-        record = std::make_shared<RoutineRecord>();
-    } else {
-        record = std::move(spareRecords.back());
-        spareRecords.pop_back();
-    }
+    std::shared_ptr<RoutineRecord> record = spareRecords.Take();
     record->frame = routine.Release();
     record->owner = owner;
     // Into the text a used record kept: a routine name longer than a string holds in place costs nothing.
@@ -222,15 +206,14 @@ void RoutineScheduler::SweepStopped() {
                     [](const auto& r) { return r->isStopped || r->isFinished; })) {
         hasStopped = true;
     }
-    for (auto& record : dead) {
-        // Nothing else can see it again: it may serve a later start, as good as new.
-        if (record.use_count() == 1 && spareRecords.size() < kMaxSpareRecords) {
-            std::string name = std::move(record->name);
+    for (const auto& record : dead) {
+        // As good as new, but with the room its name took: the next name fits without allocating.
+        spareRecords.Keep(record, [](RoutineRecord& spare) {
+            std::string name = std::move(spare.name);
             name.clear();
-            *record = RoutineRecord{};
-            record->name = std::move(name);
-            spareRecords.push_back(std::move(record));
-        }
+            spare = RoutineRecord{};
+            spare.name = std::move(name);
+        });
     }
     dead.clear();
     sweepBuffer = std::move(dead);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/routine.h"
+#include "engine/core/spare_records.h"
 
 namespace engine {
 
@@ -61,8 +62,10 @@ private:
     std::vector<std::shared_ptr<RoutineRecord>> records;
     // Kept between sweeps for their list of dead records.
     std::vector<std::shared_ptr<RoutineRecord>> sweepBuffer;
-    // Records of ended routines that no handle holds any more, to be used again by the next starts.
-    std::vector<std::shared_ptr<RoutineRecord>> spareRecords;
+    // Records of ended routines that no handle holds any more, to be used again by the next starts: room
+    // for the routines a level runs at once, and 64 made with the scheduler, so that the first routines of
+    // a race do not allocate either.
+    SpareRecords<RoutineRecord> spareRecords{64, 256};
     bool hasStopped = false;
 };
 

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/assertion.h"
 #include "engine/core/asset_path.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/data_directory.h"
@@ -45,7 +46,7 @@ GameObject* InstantiateTemplate(Runtime& runtime, const TemplateRef& templateFil
         Log::Error("Cannot place template '" + templateFile.file + "': " + problem);
         return nullptr;
     }
-    const nlohmann::json* document = runtime.TemplateDocument(*file, problem);
+    const nlohmann::json* document = runtime.TemplateDocument(*file, &problem);
     if (document == nullptr) {
         Log::Error(resolved->string() + ": " + problem);
         return nullptr;
@@ -55,6 +56,18 @@ GameObject* InstantiateTemplate(Runtime& runtime, const TemplateRef& templateFil
     const auto roots = loader.Load(*document, parent, pose);
     return roots && !roots->empty() ? roots->front() : nullptr;
 }
+
+// Set for the length of a frame, also when a frame is left by an exception.
+class FrameFlag {
+public:
+    explicit FrameFlag(bool& flag) : flag(flag) { flag = true; }
+    ~FrameFlag() { flag = false; }
+    FrameFlag(const FrameFlag&) = delete;
+    FrameFlag& operator=(const FrameFlag&) = delete;
+
+private:
+    bool& flag;
+};
 
 std::string ReadableTypeName(const std::type_info& type) {
 #if __has_include(<cxxabi.h>)
@@ -115,7 +128,11 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Current() {
-    return *detail::CurrentContext()->runtime;
+    detail::RuntimeContext* current = detail::CurrentContext();
+    STONESPRINT_ASSERT(current != nullptr,
+                       "no runtime is current on this thread: make an engine::Runtime (or a Harness) first, "
+                       "open a RuntimeScope for one made elsewhere, or ask Runtime::HasCurrent() before");
+    return *current->runtime;
 }
 bool Runtime::HasCurrent() {
     return detail::CurrentContext() != nullptr;
@@ -178,16 +195,20 @@ bool Runtime::LoadScene(const std::filesystem::path& file) {
     return true;
 }
 
-const nlohmann::json* Runtime::TemplateDocument(const std::string& file, std::string& problem) {
+const nlohmann::json* Runtime::TemplateDocument(const std::string& file, std::string* problem) {
     auto cached = templateCache.find(file);
     if (cached != templateCache.end())
         return cached->second.get();
-    const std::optional<std::filesystem::path> resolved = AssetPath(file, &problem);
+    const std::optional<std::filesystem::path> resolved = AssetPath(file, problem);
     if (!resolved)
         return nullptr;
-    auto document = detail::ReadJsonFile(*resolved, problem);
-    if (!document)
+    std::string why;
+    auto document = detail::ReadJsonFile(*resolved, why);
+    if (!document) {
+        if (problem != nullptr)
+            *problem = std::move(why);
         return nullptr;
+    }
     auto stored = std::make_unique<nlohmann::json>(std::move(*document));
     const nlohmann::json* raw = stored.get();
     templateCache.emplace(file, std::move(stored));
@@ -242,6 +263,11 @@ void Runtime::ForEachSystem(Call call) {
 }
 
 void Runtime::FrameOfTicks(int64_t unscaledTicks) {
+    STONESPRINT_ASSERT(
+        !isInFrame,
+        "Runtime::Frame was called from inside a frame of the same runtime: advance frames "
+        "only from the loop that drives the runtime, never from a component, routine or system");
+    const FrameFlag inFrame(isInFrame);
     RuntimeScope scope(*this);
     AdvanceClock(unscaledTicks);
     const float delta = context.clock.deltaTime;

@@ -52,7 +52,8 @@ public:
     Runtime& operator=(const Runtime&) = delete;
 
     // The current runtime: the one inside whose call or RuntimeScope the caller runs, else the most
-    // recently created one that still lives. Only while HasCurrent().
+    // recently created one that still lives. Only while HasCurrent(): without one, an assertion stops the
+    // program (a programming error; code that may run without a runtime asks HasCurrent() first).
     static Runtime& Current();
     static bool HasCurrent();
     // Whether the current runtime plays inside an editor; false without one, and for every build we ship.
@@ -100,16 +101,18 @@ public:
     GameObject* Clone(GameObject& source, const glm::vec3& position, const glm::quat& rotation,
                       Transform* parent = nullptr);
     // The file an asset reference from a data file names (relative to the assets folder), symlinks
-    // followed; nullopt with `problem` ("the path leaves the assets folder") when it is absolute, climbs out
-    // with "..", leads outside through a symlink or cannot be resolved.
+    // followed; nullopt, with the reason in `problem` when given ("the path leaves the assets folder"),
+    // when it is absolute, climbs out with "..", leads outside through a symlink or cannot be resolved.
     std::optional<std::filesystem::path> AssetPath(std::string_view relative,
                                                    std::string* problem = nullptr) const;
     // The parsed template file (a path relative to the assets folder, already normalised), read once and
-    // kept; null with `problem` when it leaves the assets folder, cannot be read or is not JSON.
-    const nlohmann::json* TemplateDocument(const std::string& file, std::string& problem);
+    // kept; null, with the reason in `problem` when given, when it leaves the assets folder, cannot be read
+    // or is not JSON.
+    const nlohmann::json* TemplateDocument(const std::string& file, std::string* problem = nullptr);
 
     // One frame of `unscaledDelta` seconds. A float delta stands for the roundest time it can hold (see
-    // Time::ToTicks), so Frame(0.02f) is exactly one physics step.
+    // Time::ToTicks), so Frame(0.02f) is exactly one physics step. Never from inside a frame of this
+    // runtime (an assertion stops that).
     void Frame(float unscaledDelta) { FrameOfTicks(Time::ToTicks(unscaledDelta)); }
     void Frame(double unscaledDelta) { FrameOfTicks(Time::ToTicks(unscaledDelta)); }
     // One frame of the fixed headless delta (1/60 s unless set).
@@ -151,6 +154,7 @@ private:
     std::filesystem::path firstScene;
     int64_t headlessDeltaTicks = Time::kDefaultHeadlessDeltaTicks;
     bool isReloadRequested = false;
+    bool isInFrame = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/asset_reference.h"
 
+#include <cctype>
 #include <charconv>
 #include <mutex>
 #include <unordered_map>
@@ -62,6 +63,56 @@ int32_t IdAfter(std::string_view reference, std::string_view prefix) {
     return id;
 }
 
+// "$prefix<id>" names an object made in code while it lives; `kind` is "material" or "mesh".
+template <class T>
+std::shared_ptr<T> FindLive(std::string_view reference, std::string_view prefix, const LiveTable<T>& table,
+                            std::string_view kind, std::string* problem) {
+    const int32_t id = IdAfter(reference, prefix);
+    std::shared_ptr<T> found = id > 0 ? table.Find(id) : nullptr;
+    if (!found && problem != nullptr)
+        *problem = std::string(kind) + " reference '" + std::string(reference) + "' names no live " +
+                   std::string(kind);
+    return found;
+}
+
+// The logging form of a Find: the same words as a line of their own.
+template <class T>
+std::shared_ptr<T> LogProblem(std::shared_ptr<T> found, std::string problem) {
+    if (!problem.empty()) {
+        problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
+        Log::Error(problem);
+    }
+    return found;
+}
+
+// Both kinds of reference by one name, for the field helpers below.
+std::string ReferenceOf(const std::shared_ptr<Material>& material) {
+    return AssetReference::OfMaterial(material);
+}
+std::string ReferenceOf(const std::shared_ptr<Mesh>& mesh) {
+    return AssetReference::OfMesh(mesh);
+}
+void Resolve(const std::string& reference, std::shared_ptr<Material>& material, std::string* problem) {
+    material = AssetReference::FindMaterial(reference, problem);
+}
+void Resolve(const std::string& reference, std::shared_ptr<Mesh>& mesh, std::string* problem) {
+    mesh = AssetReference::FindMesh(reference, problem);
+}
+
+// Visits one reference field; a text a reader changed is resolved, and one that names nothing is refused.
+template <class T>
+void ReflectReference(FieldVisitor& visitor, std::string_view name, std::shared_ptr<T>& asset) {
+    std::string reference = ReferenceOf(asset);
+    const std::string before = reference;
+    visitor.Field(name, reference);
+    if (reference == before)
+        return;
+    std::string problem;
+    Resolve(reference, asset, &problem);
+    if (!problem.empty())
+        visitor.RefuseField(name, problem);
+}
+
 }  // namespace
 
 std::string AssetReference::OfMaterial(const std::shared_ptr<Material>& material) {
@@ -74,33 +125,22 @@ std::string AssetReference::OfMaterial(const std::shared_ptr<Material>& material
 }
 
 std::shared_ptr<Material> AssetReference::ToMaterial(std::string_view reference) {
-    if (reference.empty())
-        return nullptr;
-    if (reference.starts_with(kMaterialPrefix)) {
-        const int32_t id = IdAfter(reference, kMaterialPrefix);
-        std::shared_ptr<Material> found = id > 0 ? LiveMaterials().Find(id) : nullptr;
-        if (!found)
-            Log::Error("Material reference '" + std::string(reference) + "' names no live material");
-        return found;
-    }
-    return MaterialLibrary::Load(reference);
+    std::string problem;
+    std::shared_ptr<Material> material = FindMaterial(reference, &problem);
+    return LogProblem(std::move(material), std::move(problem));
 }
 
-std::shared_ptr<Material> AssetReference::FindMaterial(std::string_view reference, std::string& problem) {
-    problem.clear();
+std::shared_ptr<Material> AssetReference::FindMaterial(std::string_view reference, std::string* problem) {
+    if (problem != nullptr)
+        problem->clear();
     if (reference.empty())
         return nullptr;
-    if (reference.starts_with(kMaterialPrefix)) {
-        const int32_t id = IdAfter(reference, kMaterialPrefix);
-        std::shared_ptr<Material> found = id > 0 ? LiveMaterials().Find(id) : nullptr;
-        if (!found)
-            problem = "material reference '" + std::string(reference) + "' names no live material";
-        return found;
-    }
+    if (reference.starts_with(kMaterialPrefix))
+        return FindLive(reference, kMaterialPrefix, LiveMaterials(), "material", problem);
     std::string why;
     std::shared_ptr<Material> material = MaterialLibrary::Load(reference, &why);
-    if (!material)
-        problem = "material '" + std::string(reference) + "' cannot be loaded (" + why + ")";
+    if (!material && problem != nullptr)
+        *problem = "material '" + std::string(reference) + "' cannot be loaded (" + why + ")";
     return material;
 }
 
@@ -117,42 +157,28 @@ std::string AssetReference::OfMesh(const std::shared_ptr<Mesh>& mesh) {
 
 std::shared_ptr<Mesh> AssetReference::ToMesh(std::string_view reference) {
     std::string problem;
-    std::shared_ptr<Mesh> mesh = FindMesh(reference, problem);
-    if (!problem.empty()) {
-        problem[0] = 'M';  // the same words, as a line of its own
-        Log::Error(problem);
-    }
-    return mesh;
+    std::shared_ptr<Mesh> mesh = FindMesh(reference, &problem);
+    return LogProblem(std::move(mesh), std::move(problem));
 }
 
-std::shared_ptr<Mesh> AssetReference::FindMesh(std::string_view reference, std::string& problem) {
-    problem.clear();
+std::shared_ptr<Mesh> AssetReference::FindMesh(std::string_view reference, std::string* problem) {
+    if (problem != nullptr)
+        problem->clear();
     if (reference.empty())
         return nullptr;
-    if (reference.starts_with(kMeshPrefix)) {
-        const int32_t id = IdAfter(reference, kMeshPrefix);
-        std::shared_ptr<Mesh> found = id > 0 ? LiveMeshes().Find(id) : nullptr;
-        if (!found)
-            problem = "mesh reference '" + std::string(reference) + "' names no live mesh";
-        return found;
-    }
+    if (reference.starts_with(kMeshPrefix))
+        return FindLive(reference, kMeshPrefix, LiveMeshes(), "mesh", problem);
     if (auto type = MeshBuilder::PrimitiveFromName(reference))
         return MeshBuilder::Primitive(*type);
-    problem = "mesh '" + std::string(reference) +
-              "' is not a built-in mesh (Cube, Sphere, Capsule, Cylinder, Cone, Plane, Quad)";
+    if (problem != nullptr) {
+        *problem = "mesh '" + std::string(reference) +
+                   "' is not a built-in mesh (Cube, Sphere, Capsule, Cylinder, Cone, Plane, Quad)";
+    }
     return nullptr;
 }
 
 void ReflectMaterial(FieldVisitor& visitor, std::string_view name, std::shared_ptr<Material>& material) {
-    std::string reference = AssetReference::OfMaterial(material);
-    const std::string before = reference;
-    visitor.Field(name, reference);
-    if (reference == before)
-        return;
-    std::string problem;
-    material = AssetReference::FindMaterial(reference, problem);
-    if (!problem.empty())
-        visitor.RefuseField(name, problem);
+    ReflectReference(visitor, name, material);
 }
 
 void ReflectMaterials(FieldVisitor& visitor, std::string_view name,
@@ -160,16 +186,15 @@ void ReflectMaterials(FieldVisitor& visitor, std::string_view name,
     std::vector<std::string> references;
     references.reserve(materials.size());
     for (const auto& material : materials)
-        references.push_back(AssetReference::OfMaterial(material));
+        references.push_back(ReferenceOf(material));
     const std::vector<std::string> before = references;
     visitor.Field(name, references);
     if (references == before)
         return;
-    std::vector<std::shared_ptr<Material>> resolved;
-    resolved.reserve(references.size());
+    std::vector<std::shared_ptr<Material>> resolved(references.size());
     for (size_t i = 0; i < references.size(); ++i) {
         std::string problem;
-        resolved.push_back(AssetReference::FindMaterial(references[i], problem));
+        Resolve(references[i], resolved[i], &problem);
         if (!problem.empty())
             visitor.RefuseField(std::string(name) + "[" + std::to_string(i) + "]", problem);
     }
@@ -177,15 +202,7 @@ void ReflectMaterials(FieldVisitor& visitor, std::string_view name,
 }
 
 void ReflectMesh(FieldVisitor& visitor, std::string_view name, std::shared_ptr<Mesh>& mesh) {
-    std::string reference = AssetReference::OfMesh(mesh);
-    const std::string before = reference;
-    visitor.Field(name, reference);
-    if (reference == before)
-        return;
-    std::string problem;
-    mesh = AssetReference::FindMesh(reference, problem);
-    if (!problem.empty())
-        visitor.RefuseField(name, problem);
+    ReflectReference(visitor, name, mesh);
 }
 
 }  // namespace engine

@@ -25,10 +25,11 @@ public:
     static std::shared_ptr<Material> ToMaterial(std::string_view reference);
     static std::string OfMesh(const std::shared_ptr<Mesh>& mesh);
     static std::shared_ptr<Mesh> ToMesh(std::string_view reference);
-    // The same without logging: for a text that names nothing, null with `problem` saying why ("mesh
-    // 'Teapot' is not a built-in mesh (...)"); `problem` is left empty otherwise.
-    static std::shared_ptr<Material> FindMaterial(std::string_view reference, std::string& problem);
-    static std::shared_ptr<Mesh> FindMesh(std::string_view reference, std::string& problem);
+    // The same without logging: for a text that names nothing, null with `problem` (when given) saying why
+    // ("mesh 'Teapot' is not a built-in mesh (...)"); `problem` is left empty otherwise, an empty text too.
+    // The To forms log exactly this line.
+    static std::shared_ptr<Material> FindMaterial(std::string_view reference, std::string* problem = nullptr);
+    static std::shared_ptr<Mesh> FindMesh(std::string_view reference, std::string* problem = nullptr);
 };
 
 // The field is visited as its reference text(s); when a reader gives other texts, they are resolved, and a

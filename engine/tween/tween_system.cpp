@@ -9,19 +9,8 @@
 
 namespace engine {
 
-namespace {
-// Enough for every tween a level runs at once (a grass patch shrinks all its tufts at each contact);
-// more ended records than this are let go.
-constexpr size_t kMaxSpareRecords = 256;
-// Made with the system, so that the first tweens of a race do not allocate either.
-constexpr size_t kFirstSpareRecords = 256;
-}  // namespace
-
-TweenSystem::TweenSystem() {
-    tweens.reserve(kMaxSpareRecords);
-    spareRecords.reserve(kMaxSpareRecords);
-    for (size_t i = 0; i < kFirstSpareRecords; ++i)
-        spareRecords.push_back(std::make_shared<detail::TweenRecord>());
+TweenSystem::TweenSystem() : spareRecords(256, 256) {
+    tweens.reserve(spareRecords.Room());
 }
 namespace {
 
@@ -62,14 +51,7 @@ Tween TweenSystem::Start(Object* target, float duration, detail::TweenApply appl
     // A target that is already gone gets no tween at all, as one that goes later ends without a word.
     if (target != nullptr && !target->IsAlive())
         return {};
-    std::shared_ptr<detail::TweenRecord> record;
-    if (spareRecords.empty()) {
-        record = std::make_shared<detail::TweenRecord>();
-    } else {
-        record = std::move(spareRecords.back());
-        spareRecords.pop_back();
-        *record = detail::TweenRecord{};
-    }
+    std::shared_ptr<detail::TweenRecord> record = spareRecords.Take();
     if (target != nullptr) {
         record->target.Reset(target);
         record->hasTarget = true;
@@ -205,9 +187,7 @@ void TweenSystem::Sweep() {
         if (record->IsRunning())
             return false;
         record->Release();
-        // No handle can see it again: the record may serve a later tween.
-        if (record.use_count() == 1 && spareRecords.size() < kMaxSpareRecords)
-            spareRecords.push_back(record);
+        spareRecords.Keep(record, [](detail::TweenRecord& spare) { spare = detail::TweenRecord{}; });
         return true;
     });
 }

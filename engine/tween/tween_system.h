@@ -19,6 +19,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/core/spare_records.h"
 #include "engine/core/system.h"
 #include "engine/core/transform.h"
 #include "engine/tween/detail/tween_apply.h"
@@ -60,8 +61,11 @@ private:
 
     std::vector<std::shared_ptr<detail::TweenRecord>> tweens;
     // Records of ended tweens that nothing else holds any more, kept to be used again: a tween started in
-    // the race (a grass patch shrinking, the watcher turning) then costs no heap allocation.
-    std::vector<std::shared_ptr<detail::TweenRecord>> spareRecords;
+    // the race (a grass patch shrinking, the watcher turning) then costs no heap allocation. Room for every
+    // tween a level runs at once (a grass patch shrinks all its tufts at each contact), all made with the
+    // system, so that the first tweens of a race do not allocate either (sizes in the constructor, where a
+    // record's type is complete).
+    SpareRecords<detail::TweenRecord> spareRecords;
     bool isUpdating = false;
 };
 

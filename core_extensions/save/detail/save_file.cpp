@@ -5,9 +5,9 @@
 
 #include "core_extensions/save/save_errors.h"
 #include "engine/core/atomic_file.h"
+#include "engine/core/bounded_file.h"
 #include "engine/core/data_directory.h"
 #include "engine/core/log.h"
-#include "engine/core/bounded_file.h"
 #include "engine/core/runtime.h"
 
 namespace CoreExtensions::detail {
@@ -55,7 +55,8 @@ bool IsAnythingAt(const std::string& path) {
 std::string ReadSaveFile(const std::string& path) {
     std::string reason;
     engine::FileReadFailure failure = engine::FileReadFailure::None;
-    std::optional<std::string> bytes = engine::ReadRegularFile(path, engine::FileKind::SaveData, &reason, &failure);
+    std::optional<std::string> bytes =
+        engine::ReadRegularFile(path, engine::FileKind::SaveData, &reason, &failure);
     if (bytes)
         return std::move(*bytes);
     if (failure == engine::FileReadFailure::CannotOpen)
@@ -76,6 +77,13 @@ void DeleteSaveFile(const std::string& path) {
         return;
     if (!std::filesystem::remove(path, ec) && ec)
         throw SaveFileError("cannot delete " + path + ": " + ec.message());
+}
+
+void RemoveInterruptedSaves(const std::string& path) {
+    if (const size_t removed = engine::RemoveStaleTemporaryFiles(path)) {
+        engine::Log::Info("Save file " + path + ": removed " + std::to_string(removed) + " temporary file" +
+                          (removed == 1 ? "" : "s") + " left by an interrupted save");
+    }
 }
 
 void CheckSaveSize(size_t bytes) {

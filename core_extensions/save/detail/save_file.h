@@ -34,6 +34,10 @@ std::string ReadSaveFile(const std::string& path);
 void WriteSaveFile(const std::string& path, std::string_view contents);
 // Removes a file or link at the path; nothing there, or a folder, is left alone. Throws SaveFileError.
 void DeleteSaveFile(const std::string& path);
+// Removes the temporary files (".data.json.tmp-<pid>-<n>") that a save killed before its rename left beside
+// `path`, and says so in one information line; those of a process still running are a save in progress
+// and stay.
+void RemoveInterruptedSaves(const std::string& path);
 // Throws SaveDataError when `bytes` is over kMaxSaveFileBytes: nothing is written that a load would refuse.
 void CheckSaveSize(size_t bytes);
 

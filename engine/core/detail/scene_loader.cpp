@@ -206,7 +206,7 @@ void SceneLoader::BeginInstance(const Task& task) {
     const std::optional<std::filesystem::path> resolved = runtime.AssetPath(*file, &problem);
     if (!resolved)
         FailLoad("template '" + text + "': " + problem);
-    const json* document = runtime.TemplateDocument(*file, problem);
+    const json* document = runtime.TemplateDocument(*file, &problem);
     if (document == nullptr)
         FailLoad("template '" + text + "': " + problem);
 

@@ -3,6 +3,10 @@
 // controller lives for the whole process.
 
 #include <functional>
+#include <latch>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -175,7 +179,8 @@ TEST_F(DataControllerTest, LoadConcurrentGivesAFreshObjectWithoutInitOnFailure) 
     ASSERT_EQ(log.Errors().size(), 2u);
     EXPECT_EQ(log.Errors()[0].rfind("Deserialization failed due to: [json.exception.parse_error.101]", 0), 0u)
         << "logged once, by the saver";
-    EXPECT_EQ(log.Errors()[1], "LoadConcurrent failed due to: cannot open the save file (No such file or directory)")
+    EXPECT_EQ(log.Errors()[1],
+              "LoadConcurrent failed due to: cannot open the save file (No such file or directory)")
         << "the binary saver leaves this one to its caller, so the worker tells of it";
     EXPECT_EQ(ReadBytes(JsonFile()), "{\"level\":");
 }
@@ -209,6 +214,49 @@ TEST_F(DataControllerTest, SaveConcurrentFailureLoggedByTheSaverIsNotLoggedAgain
 
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(log.Errors()[0].rfind("File save failed due to: cannot rename ", 0), 0u) << log.Errors()[0];
+}
+
+// Threads that all make the first use of one controller at the same moment, each with a runtime of its own
+// on the same data folder (as an application's loading thread beside its main thread).
+template <class Tag>
+void FirstUsesAtOnce(const fs::path& dataDirectory, int threadCount) {
+    std::latch start(threadCount);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < threadCount; ++i) {
+        threads.emplace_back([&start, &dataDirectory, i] {
+            engine::RuntimeOptions options;
+            options.dataDirectory = dataDirectory;
+            engine::Runtime runtime(options);
+            start.arrive_and_wait();
+            if (i % 2 == 0) {
+                Controller<Tag>().Save(SampleProgress<Tag>());
+            } else {
+                (void)Controller<Tag>().Load();
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+}
+
+template <int N>
+struct RaceTag {};
+
+// Every controller of the race finds its saver on every thread; exactly one thread tells that it chose JSON.
+TEST_F(DataControllerTest, FirstUsesFromSeveralThreadsAtOnceAllFindTheSaver) {
+    constexpr int kThreads = 8;
+    auto race = [this]<int... N>(std::integer_sequence<int, N...>) {
+        (FirstUsesAtOnce<RaceTag<N>>(harness.DataDirectory(), kThreads), ...);
+    };
+    engine::LogCapture log;
+
+    race(std::make_integer_sequence<int, 24>{});
+
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
+    std::vector<engine::LogLine> expected(24, {engine::LogLevel::Info, kInitializingWithJson});
+    EXPECT_EQ(log.Lines(), expected) << "one line per controller";
+    const Progress<RaceTag<0>> kept = Controller<RaceTag<0>>().Load();
+    EXPECT_TRUE(kept == SampleProgress<RaceTag<0>>() || kept.level == 1) << "one whole object in the file";
 }
 
 }  // namespace

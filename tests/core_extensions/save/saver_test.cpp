@@ -45,6 +45,22 @@ protected:
     std::string FileName() const { return FileNameOf(GetParam()); }
     fs::path File() const { return harness.DataDirectory() / FileName(); }
     bool IsJson() const { return GetParam() == SaveType::Json; }
+
+    // A child process dies of SIGXFSZ while saving `data` is written (it must take over 4 KiB), as if the
+    // game were killed or the phone lost power half-way through the save.
+    void KillASaveHalfWay(const Data& data) {
+        EXPECT_EXIT(
+            {
+                rlimit limit{};
+                getrlimit(RLIMIT_FSIZE, &limit);
+                limit.rlim_cur = 4096;
+                setrlimit(RLIMIT_FSIZE, &limit);
+                std::signal(SIGXFSZ, SIG_DFL);
+                saver->Save(data);
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(SIGXFSZ), "");
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(BothFormats, SaverTest, ::testing::Values(SaveType::Json, SaveType::Binary),
@@ -150,8 +166,6 @@ TEST_P(SaverTest, PathsOutsideAndInsideTheEditor) {
     EXPECT_EQ(saver->GetPath(), buildPath);
 }
 
-// The child process dies of SIGXFSZ while the new content is being written, as if the game were killed or
-// the phone lost power half-way through the save.
 TEST_P(SaverTest, ACrashDuringASaveLeavesThePreviousFile) {
     const Data previous = SampleProgress();
     saver->Save(previous);
@@ -159,23 +173,41 @@ TEST_P(SaverTest, ACrashDuringASaveLeavesThePreviousFile) {
     Data next = SampleProgress();
     next.playerName.assign(256 * 1024, 'n');
 
-    EXPECT_EXIT(
-        {
-            rlimit limit{};
-            getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = 4096;
-            setrlimit(RLIMIT_FSIZE, &limit);
-            std::signal(SIGXFSZ, SIG_DFL);
-            saver->Save(next);
-            std::_Exit(0);
-        },
-        ::testing::KilledBySignal(SIGXFSZ), "");
+    KillASaveHalfWay(next);
 
     EXPECT_EQ(ReadBytes(File()), before);
     EXPECT_EQ(saver->Load(), previous);
     EXPECT_EQ(OtherEntries(harness.DataDirectory(), FileName()).size(), 1u) << "the torn temporary file";
     saver->Save(next);
     EXPECT_EQ(saver->Load(), next);
+}
+
+// The killed save's temporary goes when the next run makes its saver; so does one bearing this process's
+// pid (an earlier process that had the same pid: nothing of ours is being written). A temporary of a
+// process that still runs may be its save in progress and stays.
+TEST_P(SaverTest, TheTemporaryOfAKilledSaveIsRemovedAtTheNextStart) {
+    saver->Save(SampleProgress());
+    const std::string before = ReadBytes(File());
+    Data next = SampleProgress();
+    next.playerName.assign(256 * 1024, 'n');
+    KillASaveHalfWay(next);
+    const std::vector<std::string> torn = OtherEntries(harness.DataDirectory(), FileName());
+    ASSERT_EQ(torn.size(), 1u);
+    EXPECT_EQ(torn[0].rfind("." + FileName() + ".tmp-", 0), 0u) << torn[0];
+    const std::string samePid = "." + FileName() + ".tmp-" + std::to_string(::getpid()) + "-999";
+    const std::string running = "." + FileName() + ".tmp-" + std::to_string(::getppid()) + "-1";
+    WriteBytes(harness.DataDirectory() / samePid, "torn");
+    WriteBytes(harness.DataDirectory() / running, "in progress");
+    engine::LogCapture log;
+
+    const std::unique_ptr<ISaver<Data>> restarted = MakeSaver(GetParam());
+
+    EXPECT_EQ(OtherEntries(harness.DataDirectory(), FileName()), std::vector<std::string>{running});
+    const std::string removed =
+        "Save file " + File().string() + ": removed 2 temporary files left by an interrupted save";
+    EXPECT_EQ(log.Lines(), (std::vector<engine::LogLine>{{engine::LogLevel::Info, removed}}));
+    EXPECT_EQ(ReadBytes(File()), before);
+    EXPECT_EQ(restarted->Load(), SampleProgress());
 }
 
 TEST_P(SaverTest, AFullDiskFailsTheSaveAndKeepsThePreviousFile) {
@@ -254,7 +286,8 @@ TEST_P(SaverTest, WhatIsNotARegularFileIsRefusedWithOneLine) {
         const char* reason;
     };
     const Case cases[] = {
-        {"folder", [](const fs::path& at) { fs::create_directories(at); }, "the save file is a folder, not a regular file"},
+        {"folder", [](const fs::path& at) { fs::create_directories(at); },
+         "the save file is a folder, not a regular file"},
         {"FIFO", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
          "the save file is a named pipe, not a regular file"},
         {"device", [](const fs::path& at) { fs::create_symlink("/dev/null", at); },
@@ -293,8 +326,9 @@ TEST_P(SaverTest, AFileThatCannotBeOpenedIsLoggedOnlyByTheJsonSaver) {
     }
 
     if (IsJson()) {
-        EXPECT_EQ(log.Errors(), std::vector<std::string>{"Couldn't read data from " + File().string() +
-                                                         " due to: cannot open the save file (No such file or directory)"});
+        EXPECT_EQ(log.Errors(),
+                  std::vector<std::string>{"Couldn't read data from " + File().string() +
+                                           " due to: cannot open the save file (No such file or directory)"});
     } else {
         EXPECT_TRUE(log.Lines().empty());
     }

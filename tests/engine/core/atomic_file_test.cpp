@@ -174,6 +174,33 @@ TEST_F(AtomicFileTest, ReaderNeverSeesAHalfWrittenFile) {
     EXPECT_EQ(Snapshot(folder).size(), 1u);
 }
 
+// A thread that starts using the file (a saver made, a store opened) clears away what killed saves left,
+// while another thread of the same process is writing that file: the write in progress is never taken
+// for a leftover of an earlier process with our pid.
+TEST_F(AtomicFileTest, ClearingLeftoversNeverTakesAWriteInProgressOfThisProcess) {
+    const fs::path file = folder / "data.json";
+    const std::string contents(512 * 1024, 'd');
+    std::atomic<bool> isWriting{true};
+    int failedWrites = 0;
+    std::string lastProblem;
+    std::thread writer([&] {
+        for (int round = 0; round < 40; ++round) {
+            std::string problem;
+            if (!WriteFileAtomically(file, contents, &problem)) {
+                ++failedWrites;
+                lastProblem = problem;
+            }
+        }
+        isWriting = false;
+    });
+    while (isWriting)
+        RemoveStaleTemporaryFiles(file);
+    writer.join();
+
+    EXPECT_EQ(failedWrites, 0) << lastProblem;
+    EXPECT_EQ(Snapshot(folder).size(), 1u);
+}
+
 TEST_F(AtomicFileTest, ReadingWhatIsNotAReadableFileFails) {
     fs::create_directories(folder / "a-folder");
     const fs::path cases[] = {folder / "missing.json", folder / "a-folder"};

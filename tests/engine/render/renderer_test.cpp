@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/testing/harness.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_file.h"
 #include "engine/render/asset_reference.h"
@@ -14,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/register_render_components.h"
 #include "engine/render/skinned_mesh_renderer.h"
+#include "engine/testing/harness.h"
 
 namespace engine {
 namespace {
@@ -181,15 +181,29 @@ TEST_F(RenderScene, AFileNamingAnUnknownMeshOrMaterialIsRefusedWhole) {
     }
 }
 
+// The logging forms say what the quiet ones put in `problem`, as a line of its own, for meshes and
+// materials alike.
 TEST_F(RenderScene, NamesResolvedInCodeGiveOneErrorLineAndNothing) {
+    const std::string materials = (std::filesystem::path(STONESPRINT_ASSETS_DIR) / "materials").string();
     LogCapture log;
     EXPECT_EQ(AssetReference::ToMesh("Teapot"), nullptr);
     EXPECT_EQ(AssetReference::ToMaterial("$material:999999"), nullptr);
+    EXPECT_EQ(AssetReference::ToMaterial("no_such_material"), nullptr);
+    EXPECT_EQ(AssetReference::ToMesh(""), nullptr);
+    EXPECT_EQ(AssetReference::ToMaterial(""), nullptr);
     EXPECT_NE(AssetReference::ToMesh("Cube"), nullptr);
+    EXPECT_NE(AssetReference::ToMaterial("stone"), nullptr);
     EXPECT_EQ(log.Errors(),
               (std::vector<std::string>{
                   "Mesh 'Teapot' is not a built-in mesh (Cube, Sphere, Capsule, Cylinder, Cone, Plane, Quad)",
-                  "Material reference '$material:999999' names no live material"}));
+                  "Material reference '$material:999999' names no live material",
+                  "Material 'no_such_material' cannot be loaded (Resource 'no_such_material' not found in " +
+                      materials + ")"}));
+    std::string problem = "left from before";
+    EXPECT_EQ(AssetReference::FindMaterial("$material:999999", &problem), nullptr);
+    EXPECT_EQ(problem, "material reference '$material:999999' names no live material");
+    EXPECT_NE(AssetReference::FindMesh("Cube", &problem), nullptr);
+    EXPECT_EQ(problem, "") << "a reference that resolves leaves no problem behind";
 }
 
 TEST_F(RenderScene, AClonePointsAtTheSameMeshAndMaterialsAndMakesItsOwnInstances) {
