@@ -13,7 +13,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/headless_runner.h"
+#include "engine/core/bounded_file.h"
+#include "engine/core/json_document.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_file.h"
 
 namespace app {
 
@@ -135,10 +138,18 @@ const char* BotColour(BotKind bot) {
 }  // namespace
 
 std::optional<int32_t> CountLevels(const std::filesystem::path& scene) {
-    std::ifstream file(scene);
-    const nlohmann::json document = nlohmann::json::parse(file, nullptr, false);
-    if (document.is_discarded() || !document.is_object() || !document.contains("objects") ||
-        !document["objects"].is_array()) {
+    // Read as the scene loader reads it: a named pipe or a device is refused, never waited on.
+    std::string problem;
+    const std::optional<std::string> bytes =
+        engine::ReadRegularFile(scene, engine::FileKind::Scene, &problem);
+    const std::optional<nlohmann::json> parsed =
+        bytes ? engine::ParseJson(*bytes, &problem, engine::kMaxSceneJsonDepth) : std::nullopt;
+    if (!parsed) {
+        engine::Log::Error(scene.string() + ": " + problem);
+        return std::nullopt;
+    }
+    const nlohmann::json& document = *parsed;
+    if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array()) {
         engine::Log::Error(scene.string() + ": not a scene file");
         return std::nullopt;
     }

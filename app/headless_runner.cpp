@@ -28,8 +28,8 @@ std::optional<RunSummary> RunHeadless(const HeadlessRun& run,
     options.dataDirectory = run.dataDirectory;
     options.seed = run.seed;
     engine::Runtime runtime(options);
-    // A game without its layers and tags would misroute every ray; the error line is already written.
-    if (runtime.Project().HasLoadFailed())
+    // A game without its layers and tags would misroute every ray.
+    if (!runtime.Project().IsReadyForGame(run.assetsDirectory / "project.json"))
         return std::nullopt;
     RegisterAllComponents(runtime.Components());
     InstallSystems(runtime, {.writesAnalyticsFile = false});

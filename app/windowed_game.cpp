@@ -25,6 +25,8 @@ std::unique_ptr<WindowedGame> WindowedGame::Start(const WindowedGameSettings& se
     options.isWindowed = true;
     game->runtime = std::make_unique<engine::Runtime>(options);
     engine::Runtime& runtime = *game->runtime;
+    if (!runtime.Project().IsReadyForGame(settings.assetsDirectory / "project.json"))
+        return nullptr;
     RegisterAllComponents(runtime.Components());
     // Input first: the UI event system routes this frame's presses in its own frame-begin call.
     game->platform = &runtime.AddSystem<engine::SdlPlatform>(runtime, game->window.get(), settings.platform);

@@ -1,12 +1,15 @@
 #include "tools/level_validator.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <set>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/bounded_file.h"
+#include "engine/core/json_document.h"
+#include "engine/core/scene_file.h"
 
 namespace tools {
 
@@ -16,6 +19,53 @@ using nlohmann::json;
 
 // The layer every racer's capsule is on, the player's included; the watcher's rays must see it.
 constexpr const char* kRacerLayer = "Character";
+
+// The line with its control bytes written as JSON escapes ("\n", "\u001b"): names come from the file, and
+// a newline or a terminal's escape in one must neither split the report nor reach the terminal raw.
+std::string Printable(const std::string& line) {
+    std::string text;
+    text.reserve(line.size());
+    for (const char byte : line) {
+        const auto code = static_cast<unsigned char>(byte);
+        if (code >= 0x20 && code != 0x7f) {
+            text += byte;
+        } else if (byte == '\n') {
+            text += "\\n";
+        } else if (byte == '\t') {
+            text += "\\t";
+        } else if (byte == '\r') {
+            text += "\\r";
+        } else {
+            static constexpr char kHex[] = "0123456789abcdef";
+            text += "\\u00";
+            text += kHex[code >> 4];
+            text += kHex[code & 0xf];
+        }
+    }
+    return text;
+}
+
+// The member's text, or "" when it is missing or of another type (json::value would throw on a number).
+std::string Text(const json& object, const char* key) {
+    if (!object.is_object())
+        return {};
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+bool Flag(const json& object, const char* key) {
+    const auto found = object.find(key);
+    return found != object.end() && found->is_boolean() && found->get<bool>();
+}
+
+// The member when it is an array, or an empty one.
+const json& Array(const json& object, const char* key) {
+    static const json empty = json::array();
+    if (!object.is_object())
+        return empty;
+    const auto found = object.find(key);
+    return found != object.end() && found->is_array() ? *found : empty;
+}
 
 class LevelCheck {
 public:
@@ -28,7 +78,7 @@ public:
             return;
         }
         root = &document["objects"][0];
-        rootName = root->value("name", "");
+        rootName = Text(*root, "name");
         const json* level = Component(*root, "LevelObject");
         if (level == nullptr) {
             Say(rootName, "no LevelObject component");
@@ -40,20 +90,18 @@ public:
         CheckWatcher(*level, levelPath);
         CheckRacers(*level, levelPath);
         if (spawn && finish && !(*finish > *spawn)) {
-            Say(level->value("finishLine", ""), "the finish line is not ahead of the spawn point along +z");
+            Say(Text(*level, "finishLine"), "the finish line is not ahead of the spawn point along +z");
         }
     }
 
 private:
     void Say(const std::string& path, const std::string& problem) {
-        lines.push_back(file + ": " + path + ": " + problem);
+        lines.push_back(Printable(file + ": " + path + ": " + problem));
     }
 
     static const json* Component(const json& object, const std::string& type) {
-        if (!object.contains("components") || !object["components"].is_array())
-            return nullptr;
-        for (const json& component : object["components"]) {
-            if (component.is_object() && component.value("type", "") == type)
+        for (const json& component : Array(object, "components")) {
+            if (Text(component, "type") == type)
                 return &component;
         }
         return nullptr;
@@ -73,20 +121,18 @@ private:
                 object = root;
             } else {
                 const json* next = nullptr;
-                if (object->contains("children") && (*object)["children"].is_array()) {
-                    for (const json& child : (*object)["children"]) {
-                        if (child.is_object() && child.value("name", "") == name) {
-                            next = &child;
-                            break;
-                        }
+                for (const json& child : Array(*object, "children")) {
+                    if (child.is_object() && Text(child, "name") == name) {
+                        next = &child;
+                        break;
                     }
                 }
                 if (next == nullptr)
                     return nullptr;
                 object = next;
             }
-            const json& position = object->value("position", json::array());
-            if (position.is_array() && position.size() == 3 && position[2].is_number())
+            const json& position = Array(*object, "position");
+            if (position.size() == 3 && position[2].is_number())
                 depth += position[2].get<double>();
             start = slash + 1;
         }
@@ -98,7 +144,7 @@ private:
     // Follows a reference field of `component` and reports it when it names no object.
     const json* Follow(const json& component, const std::string& field, const std::string& componentPath,
                        const std::string& what, double* z = nullptr) {
-        const std::string path = component.value(field, "");
+        const std::string path = Text(component, field.c_str());
         const json* object = path.empty() ? nullptr : Find(path, z);
         if (object == nullptr)
             Say(componentPath, "no " + what + " (" + field + " \"" + path + "\" names no object)");
@@ -113,16 +159,21 @@ private:
         return z;
     }
 
+    // Whether `object` or anything under it is a trigger box tagged "Finish". A finish line may hold a chain
+    // of children as deep as the loader allows, so the walk keeps its own stack instead of recursing.
     static bool HasFinishTrigger(const json& object) {
-        if (object.value("tag", "") == "Finish") {
-            const json* box = Component(object, "BoxCollider");
-            if (box != nullptr && box->value("isTrigger", false))
-                return true;
-        }
-        if (object.contains("children") && object["children"].is_array()) {
-            for (const json& child : object["children"]) {
-                if (child.is_object() && HasFinishTrigger(child))
+        std::vector<const json*> pending{&object};
+        while (!pending.empty()) {
+            const json& next = *pending.back();
+            pending.pop_back();
+            if (Text(next, "tag") == "Finish") {
+                const json* box = Component(next, "BoxCollider");
+                if (box != nullptr && Flag(*box, "isTrigger"))
                     return true;
+            }
+            for (const json& child : Array(next, "children")) {
+                if (child.is_object())
+                    pending.push_back(&child);
             }
         }
         return false;
@@ -134,37 +185,34 @@ private:
         if (finish == nullptr)
             return std::nullopt;
         if (!HasFinishTrigger(*finish)) {
-            Say(level.value("finishLine", ""), "no trigger BoxCollider tagged \"Finish\"");
+            Say(Text(level, "finishLine"), "no trigger BoxCollider tagged \"Finish\"");
             return std::nullopt;
         }
         return z;
     }
 
     static bool HasLayer(const json& component, const std::string& layer) {
-        const json mask = component.value("rayMask", json::object());
-        const json layers = mask.is_object() ? mask.value("layers", json::array()) : json::array();
-        return layers.is_array() && std::find(layers.begin(), layers.end(), layer) != layers.end();
+        const auto mask = component.find("rayMask");
+        if (mask == component.end())
+            return false;
+        const json& layers = Array(*mask, "layers");
+        return std::find(layers.begin(), layers.end(), layer) != layers.end();
     }
 
     void CheckWatcher(const json& level, const std::string& levelPath) {
         const json* watcher = Follow(level, "looker", levelPath, "watcher");
         if (watcher == nullptr)
             return;
-        const std::string path = level.value("looker", "");
+        const std::string path = Text(level, "looker");
         const json* looker = Component(*watcher, "Looker");
         if (looker == nullptr) {
             Say(path, "no Looker component");
             return;
         }
         const std::string lookerPath = path + ":Looker";
-        const json sets = looker->value("lookAroundSets", json::array());
         bool hasLookSet = false;
-        if (sets.is_array()) {
-            for (const json& pack : sets) {
-                const json poses = pack.is_object() ? pack.value("lookSets", json::array()) : json::array();
-                hasLookSet = hasLookSet || (poses.is_array() && !poses.empty());
-            }
-        }
+        for (const json& pack : Array(*looker, "lookAroundSets"))
+            hasLookSet = hasLookSet || !Array(pack, "lookSets").empty();
         if (!hasLookSet)
             Say(lookerPath, "no look set in lookAroundSets");
         const json rayCount = looker->value("rayCount", json(10));
@@ -173,7 +221,7 @@ private:
         std::set<std::string> racerLayers = {kRacerLayer};
         for (const std::string& racer : RacerPaths(level)) {
             if (const json* object = Find(racer); object != nullptr && object->contains("layer"))
-                racerLayers.insert(object->value("layer", ""));
+                racerLayers.insert(Text(*object, "layer"));
         }
         for (const std::string& layer : racerLayers) {
             if (!HasLayer(*looker, layer))
@@ -183,11 +231,8 @@ private:
 
     static std::vector<std::string> RacerPaths(const json& level) {
         std::vector<std::string> paths;
-        const json racers = level.value("aiPlayers", json::array());
-        if (racers.is_array()) {
-            for (const json& racer : racers)
-                paths.push_back(racer.is_string() ? racer.get<std::string>() : racer.dump());
-        }
+        for (const json& racer : Array(level, "aiPlayers"))
+            paths.push_back(racer.is_string() ? racer.get<std::string>() : racer.dump());
         return paths;
     }
 
@@ -201,7 +246,7 @@ private:
                 Say(levelPath, "aiPlayers names no object at \"" + path + "\"");
                 continue;
             }
-            if (racer->value("tag", "") != "AI")
+            if (Text(*racer, "tag") != "AI")
                 Say(path, "a racer in aiPlayers not tagged \"AI\"");
             if (Component(*racer, "AI") == nullptr)
                 Say(path, "a racer in aiPlayers without an AI component");
@@ -220,24 +265,39 @@ std::vector<std::string> ValidateLevels(const std::filesystem::path& assetsDirec
     std::vector<std::string> lines;
     const std::filesystem::path folder = assetsDirectory / "levels";
     std::error_code error;
-    if (!std::filesystem::is_directory(folder, error))
+    if (!std::filesystem::is_directory(folder, error)) {
+        lines.push_back(Printable("levels: (folder): not found in " + assetsDirectory.string() +
+                                  ": there is no level to check"));
         return lines;
+    }
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         if (entry.path().extension() == ".json")
             files.push_back(entry.path());
     }
+    if (error) {
+        lines.push_back("levels: (folder): cannot be listed (" + error.message() + ")");
+        return lines;
+    }
+    if (files.empty()) {
+        lines.push_back("levels: (folder): holds no level file (*.json)");
+        return lines;
+    }
     std::sort(files.begin(), files.end());
     for (const std::filesystem::path& path : files) {
         const std::string name = "levels/" + path.filename().string();
-        std::ifstream file(path);
-        const json document = json::parse(file, nullptr, false);
-        LevelCheck check(name, lines);
-        if (document.is_discarded()) {
-            lines.push_back(name + ": (file): not valid JSON");
+        // Read as the scene loader reads levels: a named pipe or a device is refused, never waited on.
+        std::string problem;
+        const std::optional<std::string> bytes =
+            engine::ReadRegularFile(path, engine::FileKind::Scene, &problem);
+        const std::optional<json> document =
+            bytes ? engine::ParseJson(*bytes, &problem, engine::kMaxSceneJsonDepth) : std::nullopt;
+        if (!document) {
+            lines.push_back(Printable(name + ": (file): " + problem));
             continue;
         }
-        check.Run(document);
+        LevelCheck check(name, lines);
+        check.Run(*document);
     }
     return lines;
 }

@@ -11,7 +11,9 @@
 namespace tools {
 
 // One line per problem, "<file>: <object path>: <problem>", files in name order; empty when every level
-// under `assetsDirectory`/levels is sound (or there is none).
+// under `assetsDirectory`/levels is sound. Files are read as the scene loader reads them (regular files
+// of bounded size only). No levels folder, or one without a level file, is a problem too ("levels:
+// (folder): ..."): there would be nothing to play.
 std::vector<std::string> ValidateLevels(const std::filesystem::path& assetsDirectory);
 
 }  // namespace tools

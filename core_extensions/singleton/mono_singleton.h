@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
 #include "engine/core/runtime.h"
+#include "engine/core/runtime_cache.h"
 #include "engine/core/scene.h"
 
 namespace CoreExtensions {
@@ -19,23 +20,20 @@ public:
     // Needs a running engine::Runtime.
     static T* Instance() {
         engine::Scene& scene = engine::Runtime::Current().GetScene();
-        // The remembered T counts only in the current runtime's scene: two runtimes have a T each.
-        if (instance && &instance->GetScene() == &scene)
-            return instance.Get();
-        instance.Reset(scene.FindFirst<T>());
-        if (!instance) {
+        // Kept by the runtime: two runtimes, on one thread or on several, have a T each.
+        if (T* kept = engine::RuntimeCache<T, MonoSingleton>::Get())
+            return kept;
+        T* found = scene.FindFirst<T>();
+        if (found == nullptr) {
             engine::GameObject& created = scene.CreateObject("T");
-            instance.Reset(created.AddComponent<T>());
+            found = created.AddComponent<T>();
         }
-        return instance.Get();
+        engine::RuntimeCache<T, MonoSingleton>::Set(found);
+        return found;
     }
 
 protected:
     MonoSingleton() = default;
-
-    // One per T and thread (a runtime runs on the thread that made it, and races on other threads have
-    // their own T); reads false once its component is destroyed.
-    static inline thread_local engine::Handle<T> instance;
 };
 
 }  // namespace CoreExtensions

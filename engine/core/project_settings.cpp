@@ -70,7 +70,19 @@ bool ProjectSettings::Load(const std::filesystem::path& file) {
     layers = loadedLayers;
     tags = loadedTags;
     hasLoadFailed = false;
+    hasFile = true;
     return true;
+}
+
+bool ProjectSettings::IsReadyForGame(const std::filesystem::path& file) const {
+    if (hasFile && !hasLoadFailed)
+        return true;
+    // A refused file has had its line; a missing one has not, and would show up only later as a scene's
+    // first layer "not defined", with nothing pointing at the file.
+    if (!hasLoadFailed)
+        Log::Error("Project settings " + file.string() +
+                   ": missing; the game's layers and tags are defined there");
+    return false;
 }
 
 int32_t ProjectSettings::LayerFromName(std::string_view name) const {

@@ -27,6 +27,10 @@ public:
     // Whether the latest Load or LoadIfPresent refused its file. The game must not start on a broken
     // project file: its layers and tags decide what collides with what.
     bool HasLoadFailed() const { return hasLoadFailed; }
+    // Whether the game may start: the layers and tags were loaded from a file. False when the latest
+    // load failed (its line is written) or when there was no file, which gets its one error line naming
+    // `file` here: LoadIfPresent takes a missing file as the defaults, which only tests may run on.
+    bool IsReadyForGame(const std::filesystem::path& file) const;
 
     // -1 when no layer has that name.
     int32_t LayerFromName(std::string_view name) const;
@@ -43,6 +47,7 @@ private:
     std::array<std::string, kLayerCount> layers;
     std::vector<std::string> tags;
     bool hasLoadFailed = false;
+    bool hasFile = false;
 };
 
 }  // namespace engine

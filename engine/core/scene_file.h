@@ -36,8 +36,9 @@
 // (1e39 does not). A bad file fails whole, with one error line naming the file, the object path and the
 // problem; nothing of it stays in the scene.
 //
-// Limits: a scene or template file is at most 8 MiB (bounded_file.h), and objects nest at most
-// kMaxSceneDepth levels; loading, saving and cloning walk the tree without recursion.
+// Limits: a scene or template file is at most 8 MiB (bounded_file.h), objects nest at most
+// kMaxSceneDepth levels, and one load places at most kMaxSceneObjects objects, every template instance
+// counted with all it places; loading, saving and cloning walk the tree without recursion.
 
 #include <cstddef>
 #include <filesystem>
@@ -57,6 +58,10 @@ constexpr size_t kMaxSceneDepth = 10000;
 // The JSON nesting that allows: two levels per object (the object and its "children"), the document and
 // its "objects" around them, and room for the records and lists inside components.
 constexpr size_t kMaxSceneJsonDepth = 2 * kMaxSceneDepth + 64;
+// The most objects one load may place, templates expanded: the shipped main scene places some 1,300.
+// A few small template files that each place the next several times would otherwise make millions of
+// objects and run the phone out of memory; past this the load is refused before the next one is made.
+constexpr size_t kMaxSceneObjects = 100000;
 
 class GameObject;
 class Runtime;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 #include "engine/core/atomic_file.h"
 #include "engine/core/bounded_file.h"
@@ -41,6 +42,18 @@ bool IsUtf8(std::string_view text) {
 // A key for an error line: bytes that are not UTF-8 show as U+FFFD, so the line itself stays good text.
 std::string Printable(std::string_view key) {
     return nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A key for an error line that a huge key cannot swamp: its first bytes, and its length past them.
+std::string Shortened(std::string_view key) {
+    constexpr size_t kShown = 40;
+    if (key.size() <= kShown)
+        return "'" + std::string(key) + "'";
+    // Cut before a character, never inside one: the key is UTF-8, and so must the line be.
+    size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(key[cut]) & 0xC0) == 0x80)
+        --cut;
+    return "'" + std::string(key.substr(0, cut)) + "'... (" + std::to_string(key.size()) + " bytes)";
 }
 
 std::string LocalTimestamp() {
@@ -155,17 +168,29 @@ bool SettingsStore::IsStorableKey(std::string_view key) const {
 
 void SettingsStore::Set(std::string_view key, Value value) {
     auto found = values.find(key);
+    std::optional<Value> previous;
     if (found == values.end()) {
-        values.emplace(std::string(key), std::move(value));
+        found = values.emplace(std::string(key), std::move(value)).first;
     } else {
-        found->second = std::move(value);
+        previous = std::exchange(found->second, std::move(value));
     }
-    Save();
+    // A file past the read limit would be refused at the next start, and the store would never save
+    // again: the value that would take it there is refused now, while everything else still fits.
+    std::string text = FileText();
+    const size_t limit = MaxFileBytes(FileKind::Settings);
+    if (text.size() > limit) {
+        if (previous)
+            found->second = std::move(*previous);
+        else
+            values.erase(found);
+        Log::Error("Setting " + Shortened(key) + " not changed: " + file.string() + " would grow to " +
+                   std::to_string(text.size()) + " bytes, over its limit of " + std::to_string(limit));
+        return;
+    }
+    Write(text);
 }
 
-void SettingsStore::Save() const {
-    if (isSavingBlocked)
-        return;
+std::string SettingsStore::FileText() const {
     nlohmann::json document = nlohmann::json::object();
     for (const auto& [key, value] : values) {
         if (const int32_t* integer = std::get_if<int32_t>(&value)) {
@@ -176,8 +201,18 @@ void SettingsStore::Save() const {
             document[key] = std::get<std::string>(value);
         }
     }
+    return document.dump(4) + "\n";
+}
+
+void SettingsStore::Save() const {
+    Write(FileText());
+}
+
+void SettingsStore::Write(const std::string& text) const {
+    if (isSavingBlocked)
+        return;
     std::string reason;
-    if (!WriteFileAtomically(file, document.dump(4) + "\n", &reason)) {
+    if (!WriteFileAtomically(file, text, &reason)) {
         Log::Error("Settings file " + file.string() + " could not be saved (" + reason +
                    "); keeping the values in memory");
     }

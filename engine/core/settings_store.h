@@ -27,7 +27,8 @@ public:
 
     // Each change is saved at once. When saving fails, one error line says why and the value stays in
     // memory, to be saved with the next change that succeeds. A key that is not valid UTF-8 (which a JSON
-    // file cannot hold) is refused with one error line, and nothing changes.
+    // file cannot hold), or a key or value that would take the file past the 1 MiB it may be read at, is
+    // refused with one error line, and nothing changes.
     void SetInt(std::string_view key, int32_t value);
     // NaN and infinities have no JSON form; they are refused with an error line and the key is unchanged.
     void SetFloat(std::string_view key, float value);
@@ -44,6 +45,9 @@ private:
     bool IsStorableKey(std::string_view key) const;
     void Set(std::string_view key, Value value);
     void Save() const;
+    // The file as the values would be saved now.
+    std::string FileText() const;
+    void Write(const std::string& text) const;
     template <typename T>
     const T* Find(std::string_view key) const;
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
+#include "engine/core/runtime_cache.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "game/flow/game_manager.h"
@@ -25,9 +26,10 @@ void CameraManager::Reflect(engine::FieldVisitor& visitor) {
 }
 
 engine::Camera* CameraManager::GameCamera() {
-    if (!gameCamera)
-        gameCamera.Reset(engine::Camera::Main());
-    return gameCamera.Get();
+    using Kept = engine::RuntimeCache<engine::Camera, CameraManager>;
+    if (Kept::Get() == nullptr)
+        Kept::Set(engine::Camera::Main());
+    return Kept::Get();
 }
 
 glm::quat CameraManager::GetCameraRotation() const {

@@ -18,10 +18,6 @@ namespace game {
 class CameraManager : public CoreExtensions::MonoSingleton<CameraManager> {
     ENGINE_COMPONENT("CameraManager")
 public:
-    // The cached game camera; unset until first asked for. One per thread: a race played on another
-    // thread has a camera of its own.
-    static inline thread_local engine::Handle<engine::Camera> gameCamera;
-
     // The rig that is moved.
     engine::Handle<engine::Transform> cameraRigTransform;
     // The camera that is aimed; its forward sets the follow offset.
@@ -43,7 +39,8 @@ public:
     // The follow; skipped while the player, the current level's watcher or a transform is missing.
     void OnLateFrame() override;
 
-    // The main camera of the running scene, cached while it lives.
+    // The main camera of the running scene, kept by the runtime while it lives (each runtime, on any
+    // thread, has its own).
     static engine::Camera* GameCamera();
     // The camera's world rotation with its x component zeroed and renormalised: the heading used to turn
     // the joystick into a world direction. Identity without a camera transform.

@@ -1,5 +1,7 @@
 #include "app/balance_report.h"
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -63,6 +65,17 @@ TEST(BalanceReport, LevelsAreCountedFromTheScenesLevelManager) {
     EXPECT_EQ(app::CountLevels(folder.Path() / "missing.json"), std::nullopt);
     ASSERT_EQ(log.Errors().size(), 2u);
     EXPECT_EQ(log.Errors()[0], (folder.Path() / "none.json").string() + ": no LevelManager with levels");
+}
+
+// --balance --scene on a named pipe used to wait for a writer for ever.
+TEST(BalanceReport, ASceneThatIsNoRegularFileIsRefusedWithOneLine) {
+    app_test::TempFolder folder;
+    const std::filesystem::path pipe = folder.Path() / "pipe.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    engine::LogCapture log;
+    EXPECT_EQ(app::CountLevels(pipe), std::nullopt);
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{pipe.string() +
+                                                     ": the scene file is a named pipe, not a regular file"});
 }
 
 }  // namespace

@@ -182,4 +182,22 @@ TEST(HeadlessRunner, ASceneThatCannotBeLoadedEndsTheRunWithItsErrorLine) {
     EXPECT_NE(log.Errors()[0].find("missing.json"), std::string::npos) << log.Errors()[0];
 }
 
+// Without its project settings file the scene fails on its first layer; the line names the file instead.
+TEST(HeadlessRunner, AMissingProjectFileIsNamedAndNoRaceIsPlayed) {
+    app_test::TempFolder folder;
+    const std::filesystem::path assets = folder.Path() / "assets";
+    std::filesystem::copy(STONESPRINT_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets / "project.json");
+    engine::LogCapture log;
+    app::HeadlessRun run;
+    run.dataDirectory = folder.Path();
+    run.assetsDirectory = assets;
+    run.scene = assets / "scenes/main.json";
+    EXPECT_FALSE(app::RunHeadless(run, [](const app::RaceResult&) {}));
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{"Project settings " + (assets / "project.json").string() +
+                                       ": missing; the game's layers and tags are defined "
+                                       "there"});
+}
+
 }  // namespace

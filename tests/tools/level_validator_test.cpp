@@ -8,8 +8,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
+
+#include "tests/engine/core/hostile_files.h"
 
 namespace {
 
@@ -100,6 +103,28 @@ TEST(LevelValidator, EachFaultIsOneLineNamingTheFileAndTheObject) {
         {"finish_behind",
          [](json& l) { Part(l, "Finish")["position"][2] = -5; },
          {"levels/finish_behind.json: L/Finish: the finish line is not ahead of the spawn point along +z"}},
+        // Level with the spawn: the race would be won at the start.
+        {"finish_level",
+         [](json& l) { Part(l, "Finish")["position"][2] = 2; },
+         {"levels/finish_level.json: L/Finish: the finish line is not ahead of the spawn point along +z"}},
+        // Fields of the wrong type are problems to report, not exceptions.
+        {"numeric_reference",
+         [](json& l) { l["objects"][0]["components"][0]["finishLine"] = 7; },
+         {"levels/numeric_reference.json: L:LevelObject: no finish line (finishLine \"\" names no object)"}},
+        {"text_trigger_flag",
+         [](json& l) { Part(l, "Finish")["children"][0]["components"][0]["isTrigger"] = "yes"; },
+         {"levels/text_trigger_flag.json: L/Finish: no trigger BoxCollider tagged \"Finish\""}},
+        // A name from the file cannot split the report or send a terminal its escapes.
+        {"control_bytes",
+         [](json& l) { l["objects"][0]["components"][0]["aiPlayers"] = json::array({"L/R\n\x1b[2J"}); },
+         {"levels/control_bytes.json: L:LevelObject: aiPlayers names no object at \"L/R\\n\\u001b[2J\""}},
+        {"numeric_names",
+         [](json& l) {
+             Part(l, "Racers")["children"][0]["tag"] = 3;
+             Part(l, "Watcher")["components"][0]["lookAroundSets"] = json::array({1, json::object()});
+         },
+         {"levels/numeric_names.json: L/Watcher:Looker: no look set in lookAroundSets",
+          "levels/numeric_names.json: L/Racers/R1: a racer in aiPlayers not tagged \"AI\""}},
         {"no_watcher",
          [](json& l) { l["objects"][0]["components"][0].erase("looker"); },
          {"levels/no_watcher.json: L:LevelObject: no watcher (looker \"\" names no object)"}},
@@ -125,7 +150,97 @@ TEST(LevelValidator, SoundLevelsPassAndEveryBrokenFileIsReportedInNameOrder) {
     assets.Write("notes.txt", "not a level");
     EXPECT_EQ(tools::ValidateLevels(assets.path),
               (std::vector<std::string>{"levels/b_plain.json: L: no LevelObject component",
-                                        "levels/c_garbage.json: (file): not valid JSON"}));
+                                        "levels/c_garbage.json: (file): malformed JSON at byte 3: syntax "
+                                        "error while parsing object key - invalid literal; last read: "
+                                        "'{no'; expected string literal"}));
+}
+
+// Runs `work` on a thread whose stack is far smaller than the main thread's: what recurses once per level
+// of a deep file overflows it, as it would on a phone's worker thread or under AddressSanitizer.
+void RunOnSmallStack(const std::function<void()>& work) {
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 512 * 1024), 0);
+    pthread_t thread;
+    auto start = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, start, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+TEST(LevelValidator, FindsTheFinishTriggerAtTheEndOfAChainAsDeepAsTheLoaderTakes) {
+    constexpr int kLinks = 9000;  // under the loader's kMaxSceneDepth
+    json level = SoundLevel();
+    const json trigger = Part(level, "Finish")["children"][0];
+    Part(level, "Finish")["children"] = "@chain@";
+    std::string chain;
+    for (int i = 0; i < kLinks; ++i)
+        chain += R"({"name": "Link", "children": [)";
+    chain += trigger.dump();
+    for (int i = 0; i < kLinks; ++i)
+        chain += "]}";
+    std::string text = level.dump();
+    text.replace(text.find("\"@chain@\""), 9, "[" + chain + "]");
+    AssetsFolder assets;
+    assets.Write("deep.json", text);
+    std::vector<std::string> lines{"not run"};
+    RunOnSmallStack([&] { lines = tools::ValidateLevels(assets.path); });
+    EXPECT_EQ(lines, std::vector<std::string>{});
+}
+
+TEST(LevelValidator, NoLevelsFolderOrNoLevelFileIsAProblem) {
+    AssetsFolder assets;
+    EXPECT_EQ(tools::ValidateLevels(assets.path),
+              std::vector<std::string>{"levels: (folder): holds no level file (*.json)"});
+    std::filesystem::remove(assets.path / "levels");
+    EXPECT_EQ(tools::ValidateLevels(assets.path),
+              std::vector<std::string>{"levels: (folder): not found in " + assets.path.string() +
+                                       ": there is no level to check"});
+}
+
+class HostileLevelFile : public ::testing::TestWithParam<engine::testing::HostileFile> {};
+
+// Beside a sound level, each hostile file is one line and never a hang (a named pipe) or a crash.
+TEST_P(HostileLevelFile, IsOneLineAndTheOtherLevelsAreStillChecked) {
+    const engine::testing::HostileFile& hostile = GetParam();
+    AssetsFolder assets;
+    assets.Write("a_sound.json", SoundLevel().dump());
+    const std::filesystem::path file = assets.path / "levels" / "hostile.json";
+    hostile.make(file, engine::MaxFileBytes(engine::FileKind::Scene));
+    const std::vector<std::string> lines = tools::ValidateLevels(assets.path);
+    if (std::string(hostile.label) == "missing") {
+        EXPECT_EQ(lines, std::vector<std::string>{});
+        return;
+    }
+    const engine::FileKind kind = engine::FileKind::Scene;
+    EXPECT_EQ(lines, std::vector<std::string>{
+                         "levels/hostile.json: (file): " +
+                         hostile.problem(engine::FileKindName(kind), engine::MaxFileBytes(kind))});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileLevelFile, ::testing::ValuesIn(engine::testing::EveryHostileFile()),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+// Inputs that once broke the validator (fuzz/regressions/level_validator/): each is checked to the end,
+// with its problems as lines naming it.
+TEST(LevelValidator, FuzzRegressionsAreReportedAsProblems) {
+    const std::filesystem::path folder = std::filesystem::path(STONESPRINT_ASSETS_DIR).parent_path() /
+                                         "fuzz" / "regressions" / "level_validator";
+    size_t inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++inputs;
+        AssetsFolder assets;
+        std::filesystem::copy_file(entry.path(), assets.path / "levels" / entry.path().filename());
+        const std::vector<std::string> lines = tools::ValidateLevels(assets.path);
+        ASSERT_FALSE(lines.empty());
+        for (const std::string& line : lines)
+            EXPECT_EQ(line.rfind("levels/" + entry.path().filename().string() + ": ", 0), 0u) << line;
+    }
+    EXPECT_GT(inputs, 0u);
 }
 
 TEST(LevelValidator, TheShippedLevelsAreSound) {

@@ -1,5 +1,7 @@
 #include "engine/core/detail/runtime_context.h"
 
+#include <atomic>
+
 #include "engine/core/detail/object_table.h"
 
 namespace engine::detail {
@@ -21,6 +23,11 @@ RuntimeContext& ProcessContext() {
 }
 
 }  // namespace
+
+size_t NewCacheSlot() {
+    static std::atomic<size_t> next{0};
+    return next.fetch_add(1);
+}
 
 RuntimeContext* CurrentContext() {
     return current;

@@ -163,6 +163,11 @@ void SceneLoader::CreateObject(const Task& task, std::vector<GameObject*>& tops)
         name = node["name"].get<std::string>();
     }
     CheckDepth(task);
+    if (created.size() >= kMaxSceneObjects) {
+        paths[static_cast<size_t>(currentObject)].segment = name;
+        FailLoad("placing more than " + std::to_string(kMaxSceneObjects) +
+                 " objects, the most one scene may place (template instances count with all they place)");
+    }
     GameObject& object = runtime.GetScene().CreateObject(name, task.parent);
     created.push_back(&object);
     paths[static_cast<size_t>(currentObject)].segment = std::move(name);

@@ -266,6 +266,51 @@ INSTANTIATE_TEST_SUITE_P(
             "{assets}/levels/badref.json: object 'BadRef': component 'Door': field 'hinge': broken "
             "reference: no object at path 'BadRef/Nowhere'"}));
 
+// Six files of a few hundred bytes, each placing the next twelve times, would make 271,453 objects; a few
+// more make millions and run out of memory. The load stops at the bound, before the next object is made.
+TEST_F(SceneTemplateTest, TemplatesThatMultiplyAreRefusedAtTheBoundOfObjectsOneLoadPlaces) {
+    for (int level = 1; level < 6; ++level) {
+        std::string children;
+        for (int i = 0; i < 12; ++i) {
+            children += std::string(i == 0 ? "" : ", ") + R"({"template": "levels/m)" +
+                        std::to_string(level + 1) + R"(.json", "name": "C)" + std::to_string(i) + "\"}";
+        }
+        Write("levels/m" + std::to_string(level) + ".json", R"({"objects": [{"name": "M)" +
+                                                                std::to_string(level) +
+                                                                R"(", "children": [)" + children + "]}]}");
+    }
+    Write("levels/m6.json", R"({"objects": [{"name": "M6"}]})");
+
+    LogCapture log;
+    EXPECT_FALSE(harness.LoadSceneText(R"({"objects": [{"template": "levels/m1.json", "name": "Top"}]})",
+                                       "scenes/main.json"));
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{(assets / "levels/m6.json").string() +
+                                                     ": object 'M6': placing more than 100000 objects, the "
+                                                     "most one scene may place (template instances count "
+                                                     "with all they place)"});
+    harness.Advance();
+    EXPECT_EQ(harness.GetScene().LiveObjectCount(), 0u);
+}
+
+TEST_F(SceneTemplateTest, OneLoadMayPlaceExactlyTheBoundOfObjects) {
+    Write("props/ten.json",
+          R"({"objects": [{"name": "Ten", "children": [{}, {}, {}, {}, {}, {}, {}, {}, {}]}]})");
+    std::string instances;
+    for (size_t i = 0; i < kMaxSceneObjects / 10; ++i)
+        instances += std::string(i == 0 ? "" : ", ") + R"({"template": "props/ten.json"})";
+    for (const bool isOneMore : {false, true}) {
+        SCOPED_TRACE(isOneMore ? "one more" : "exactly the bound");
+        Harness fresh{1, assets};
+        LogCapture log;
+        const std::string scene =
+            R"({"objects": [)" + instances + (isOneMore ? R"(, {"name": "Last"}]})" : "]}");
+        EXPECT_EQ(fresh.LoadSceneText(scene, "scenes/main.json"), !isOneMore);
+        EXPECT_EQ(log.Errors().size(), isOneMore ? 1u : 0u);
+        fresh.Advance();
+        EXPECT_EQ(fresh.GetScene().LiveObjectCount(), isOneMore ? 0u : kMaxSceneObjects);
+    }
+}
+
 TEST_F(SceneTemplateTest, InstantiateRefusesTheSameFilesWithOneLine) {
     std::ofstream(root / "outside.json") << R"({"objects": [{"name": "Secret"}]})";
     Write("levels/two.json", R"({"objects": [{"name": "One"}, {"name": "Two"}]})");

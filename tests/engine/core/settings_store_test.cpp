@@ -456,6 +456,43 @@ TEST_F(SettingsStoreTest, ValuesJsonCannotHoldAreRefused) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
+// A file past the 1 MiB read limit is refused at the next start, which then never saves again: the value
+// that would make it so is refused when it is set, and the rest keeps being saved.
+TEST_F(SettingsStoreTest, AValueThatWouldTakeTheFilePastItsReadLimitIsRefused) {
+    constexpr size_t kLimit = 1024 * 1024;
+    SettingsStore store(file);
+    store.SetInt("level", 4);
+    store.SetString("name", "Ada");
+    const std::string almostAll(kLimit - 200, 'a');
+    store.SetString("notes", almostAll);
+    LogCapture log;
+
+    store.SetString("name", std::string(2 * kLimit, 'b'));
+    store.SetString("more", std::string(300, 'c'));
+    store.SetInt(std::string(300, 'k'), 1);
+
+    ASSERT_EQ(log.Errors().size(), 3u);
+    const std::vector<std::string> keys{"'name'", "'more'", "'" + std::string(40, 'k') + "'... (300 bytes)"};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(keys[i]);
+        EXPECT_TRUE(StartsWith(log.Errors()[i],
+                               "Setting " + keys[i] + " not changed: " + file.string() + " would grow to "));
+        EXPECT_TRUE(EndsWith(log.Errors()[i], " bytes, over its limit of 1048576"));
+    }
+    EXPECT_EQ(store.GetString("name"), "Ada");
+    EXPECT_FALSE(store.HasKey("more"));
+    EXPECT_LE(fs::file_size(file), kLimit);
+
+    // Saving goes on, and the next start reads everything back.
+    store.SetInt("level", 5);
+    log.Clear();
+    SettingsStore reopened(file);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(reopened.GetInt("level"), 5);
+    EXPECT_EQ(reopened.GetString("name"), "Ada");
+    EXPECT_EQ(reopened.GetString("notes"), almostAll);
+}
+
 TEST_F(SettingsStoreTest, AKeyThatIsNotUtf8IsRefusedAndLaterSavesStillWork) {
     SettingsStore store(file);
     store.SetInt("laps", 3);

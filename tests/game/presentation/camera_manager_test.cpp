@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/math.h"
+#include "engine/core/runtime_scope.h"
 #include "engine/render/camera.h"
 #include "game/presentation/detail/smooth_damp.h"
 #include "tests/game/flow/race_scene.h"
@@ -128,6 +129,26 @@ TEST(CameraRotation, TheGameCameraIsTheMainCameraAndAfterAReloadTheNewScenesOne)
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second, world.Object("Rig/Camera").GetComponent<engine::Camera>());
     EXPECT_TRUE(second->IsAlive());
+}
+
+// Two races on one thread (a headless race beside the windowed game): each runtime's game camera is its
+// own scene's, whichever asked first.
+TEST(CameraRotation, EachRuntimeHasItsOwnGameCamera) {
+    CameraWorld first;
+    ASSERT_TRUE(first.LoadAndSettle());
+    CameraWorld second;
+    ASSERT_TRUE(second.LoadAndSettle());
+    engine::Camera* firstCamera = first.Object("Rig/Camera").GetComponent<engine::Camera>();
+    engine::Camera* secondCamera = second.Object("Rig/Camera").GetComponent<engine::Camera>();
+    ASSERT_NE(firstCamera, secondCamera);
+    for (int round = 0; round < 2; ++round) {
+        {
+            engine::RuntimeScope scope(first.harness.GetRuntime());
+            EXPECT_EQ(game::CameraManager::GameCamera(), firstCamera);
+        }
+        engine::RuntimeScope scope(second.harness.GetRuntime());
+        EXPECT_EQ(game::CameraManager::GameCamera(), secondCamera);
+    }
 }
 
 }  // namespace
