@@ -1,6 +1,8 @@
 // The timid bot on the shipped first level, watched through what the screen shows, as the bot sees it: the
 // frame after the watcher's warning sign shows, its finger is off the joystick, and it stays off until the
-// watcher shows its back again with the sign down; otherwise it runs.
+// watcher shows its back again with the sign down; otherwise it runs. The shipped watcher lowers its sign
+// just as its back is turned again, so one race lowers the sign early, half way into each look, to show
+// that the bot waits for the back and not for the sign.
 
 #include <gtest/gtest.h>
 
@@ -8,12 +10,14 @@
 #include "app/engine_setup.h"
 #include "app/race_bot.h"
 #include "app/screen_view.h"
+#include "core_extensions/extensions/transform_extensions.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/platform/analytics_sdk.h"
 #include "engine/platform/platform_services.h"
 #include "engine/testing/harness.h"
 #include "engine/ui/joystick.h"
+#include "game/watcher/looker.h"
 
 namespace {
 
@@ -25,7 +29,7 @@ struct TimidRace {
     int32_t framesRunAfterAWait = 0;
 };
 
-TimidRace PlayTimidly(uint64_t seed) {
+TimidRace PlayTimidly(uint64_t seed, bool lowersTheSignEarly) {
     engine::Harness harness(seed);
     app::RegisterAllComponents(harness.Components());
     app::InstallSystems(harness.GetRuntime(), {.writesAnalyticsFile = false});
@@ -50,6 +54,12 @@ TimidRace PlayTimidly(uint64_t seed) {
             race.isDecided = true;
             break;
         }
+        if (lowersTheSignEarly) {
+            const std::optional<app::ScreenView::WatcherView> seen = screen.FindWatcher();
+            game::Looker* looker = harness.GetScene().FindFirst<game::Looker>();
+            if (seen && seen->isWarningShown && seen->turnedDegrees > 90.0f && looker && looker->warningText)
+                CoreExtensions::TransformExtensions::Hide(*looker->warningText);
+        }
         // This frame shows what the finger did after the last one.
         const engine::Joystick* joystick = harness.GetScene().FindFirst<engine::Joystick>();
         const bool isPushed = joystick != nullptr && joystick->Direction() != glm::vec2(0.0f);
@@ -72,9 +82,10 @@ TimidRace PlayTimidly(uint64_t seed) {
 }
 
 TEST(TimidBot, StopsAtTheWarningAndRunsAgainOnlyOnceTheWatchersBackIsTurned) {
-    for (uint64_t seed = 1; seed <= 3; ++seed) {
-        SCOPED_TRACE(seed);
-        const TimidRace race = PlayTimidly(seed);
+    const std::pair<uint64_t, bool> cases[] = {{1, false}, {2, false}, {3, true}, {4, true}};
+    for (const auto& [seed, lowersTheSignEarly] : cases) {
+        SCOPED_TRACE(std::to_string(seed) + (lowersTheSignEarly ? ", the sign lowered early" : ""));
+        const TimidRace race = PlayTimidly(seed, lowersTheSignEarly);
         EXPECT_TRUE(race.isDecided);
         EXPECT_GT(race.waits, 0) << "the watcher looked at least once";
         EXPECT_GT(race.framesRunAfterAWait, 0) << "after a look the bot runs on";
