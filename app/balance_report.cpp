@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/bot_table.h"
 #include "app/headless_runner.h"
 #include "engine/core/bounded_file.h"
 #include "engine/core/json_document.h"
@@ -21,8 +22,6 @@
 namespace app {
 
 namespace {
-
-constexpr std::array<BotKind, 3> kBots = {BotKind::Careful, BotKind::Reckless, BotKind::Idle};
 
 std::string Fixed(double value, int digits) {
     char text[64];
@@ -41,9 +40,9 @@ struct BalanceRace {
 std::vector<BalanceRace> ListRaces(int32_t levels, int32_t racesPerRow) {
     std::vector<BalanceRace> races;
     for (int32_t level = 1; level <= levels; ++level) {
-        for (BotKind bot : kBots) {
+        for (const BotType& bot : BotTypes()) {
             for (int32_t i = 0; i < racesPerRow; ++i)
-                races.push_back({level, bot, i});
+                races.push_back({level, BotKind{bot.name}, i});
         }
     }
     return races;
@@ -123,16 +122,9 @@ std::optional<std::vector<RaceResult>> PlayRaces(const BalanceRun& run,
     return played;
 }
 
-const char* BotColour(BotKind bot) {
-    switch (bot) {
-        case BotKind::Careful:
-            return "#2e8b57";
-        case BotKind::Reckless:
-            return "#d2691e";
-        case BotKind::Idle:
-            return "#708090";
-    }
-    return "#000000";
+std::string_view BotColour(BotKind bot) {
+    const BotType* type = FindBotType(bot.name);
+    return type != nullptr ? type->colour : "#000000";
 }
 
 }  // namespace
@@ -185,10 +177,10 @@ std::optional<std::vector<BalanceRow>> RunBalance(const BalanceRun& run) {
     const size_t perRow = static_cast<size_t>(std::max(run.races, 0));
     size_t first = 0;
     for (int32_t level = 1; level <= *levels; ++level) {
-        for (BotKind bot : kBots) {
+        for (const BotType& bot : BotTypes()) {
             BalanceRow row;
             row.level = level;
-            row.bot = bot;
+            row.bot = BotKind{bot.name};
             int32_t wins = 0;
             double places = 0.0;
             double seconds = 0.0;
@@ -248,7 +240,8 @@ std::string BalanceSvg(const std::vector<BalanceRow>& rows) {
     int32_t levels = 0;
     for (const BalanceRow& row : rows)
         levels = std::max(levels, row.level);
-    const double groupWidth = kBarWidth * kBots.size() + kGroupGap;
+    const std::span<const BotType> bots = BotTypes();
+    const double groupWidth = kBarWidth * bots.size() + kGroupGap;
     const double width = kLeft + groupWidth * levels + 140.0;
     const double height = kTop + kChartHeight + 50.0;
     std::ostringstream out;
@@ -264,7 +257,7 @@ std::string BalanceSvg(const std::vector<BalanceRow>& rows) {
     }
     for (const BalanceRow& row : rows) {
         size_t slot = 0;
-        for (; slot < kBots.size() && kBots[slot] != row.bot; ++slot) {
+        for (; slot < bots.size() && bots[slot].name != row.bot.name; ++slot) {
         }
         const double x = kLeft + kGroupGap / 2 + groupWidth * (row.level - 1) + kBarWidth * slot;
         const double barHeight = kChartHeight * std::clamp(row.winRate, 0.0, 1.0);
@@ -274,16 +267,16 @@ std::string BalanceSvg(const std::vector<BalanceRow>& rows) {
             << BotName(row.bot) << ": " << Fixed(row.winRate * 100.0, 1) << "%</title></rect>\n";
     }
     for (int32_t level = 1; level <= levels; ++level) {
-        const double x = kLeft + kGroupGap / 2 + groupWidth * (level - 1) + kBarWidth * kBots.size() / 2;
+        const double x = kLeft + kGroupGap / 2 + groupWidth * (level - 1) + kBarWidth * bots.size() / 2;
         out << "<text x=\"" << Fixed(x, 1) << "\" y=\"" << Fixed(kTop + kChartHeight + 18, 1)
             << "\" text-anchor=\"middle\">level " << level << "</text>\n";
     }
-    for (size_t slot = 0; slot < kBots.size(); ++slot) {
+    for (size_t slot = 0; slot < bots.size(); ++slot) {
         const double y = kTop + 20.0 * slot;
         out << "<rect x=\"" << Fixed(width - 120.0, 1) << "\" y=\"" << Fixed(y, 1)
-            << "\" width=\"12\" height=\"12\" fill=\"" << BotColour(kBots[slot]) << "\"/>\n";
+            << "\" width=\"12\" height=\"12\" fill=\"" << bots[slot].colour << "\"/>\n";
         out << "<text x=\"" << Fixed(width - 102.0, 1) << "\" y=\"" << Fixed(y + 11, 1) << "\">"
-            << BotName(kBots[slot]) << "</text>\n";
+            << bots[slot].name << "</text>\n";
     }
     out << "</svg>\n";
     return out.str();

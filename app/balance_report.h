@@ -43,7 +43,7 @@ struct BalanceRow {
 // be read or lists none.
 std::optional<int32_t> CountLevels(const std::filesystem::path& scene);
 
-// Every level with the careful, reckless and idle bots, in that order; nullopt when the scene could not
+// Every level with every bot of the bot table, in the table's order; nullopt when the scene could not
 // be loaded (or a race could not be set up).
 std::optional<std::vector<BalanceRow>> RunBalance(const BalanceRun& run);
 

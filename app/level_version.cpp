@@ -1,61 +1,38 @@
 #include "app/level_version.h"
 
-#include <cstdint>
 #include <cstdio>
-#include <set>
-#include <string_view>
+#include <system_error>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/bounded_file.h"
-#include "engine/core/json_document.h"
-#include "engine/core/scene_file.h"
+#include "app/engine_setup.h"
+#include "engine/core/files_read.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
 
 namespace app {
 namespace {
 
-// FNV-1a, 64 bits: not a defence against anyone, only a cheap way to see that bytes changed.
-std::string HashOf(std::string_view bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (const char byte : bytes) {
-        hash ^= static_cast<uint8_t>(byte);
-        hash *= 1099511628211ull;
-    }
+std::string HashText(uint64_t hash) {
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
     return text;
 }
 
-// Every "template" text in the tree, in document order, without recursion (scenes nest deeply).
-std::vector<std::string> TemplatesOf(const nlohmann::json& document) {
-    std::vector<std::string> found;
-    std::vector<const nlohmann::json*> pending{&document};
-    while (!pending.empty()) {
-        const nlohmann::json* node = pending.back();
-        pending.pop_back();
-        if (node->is_object()) {
-            const auto named = node->find("template");
-            if (named != node->end() && named->is_string())
-                found.push_back(named->get<std::string>());
-        }
-        if (node->is_structured()) {
-            // Backwards onto the stack, so the first child is looked at first.
-            std::vector<const nlohmann::json*> children;
-            for (const auto& child : *node)
-                children.push_back(&child);
-            for (auto child = children.rbegin(); child != children.rend(); ++child)
-                pending.push_back(*child);
-        }
-    }
-    return found;
+// What the race is made of: scenes and templates, and the animation controllers whose events the racers
+// and the watcher act on. Materials and textures only change the look, and the library shares them
+// between the runtimes of a process, so whether a load reads one depends on what else is alive.
+bool ShapesTheRace(engine::FileKind kind) {
+    return kind == engine::FileKind::Scene || kind == engine::FileKind::AnimationController;
 }
 
-std::optional<std::string> Read(const std::filesystem::path& file, std::string& problem) {
-    std::string reason;
-    auto bytes = engine::ReadRegularFile(file, engine::FileKind::Scene, &reason);
-    if (!bytes)
-        problem = file.string() + ": " + reason;
-    return bytes;
+// `file` relative to the assets folder, as a replay names it; empty when it lies outside.
+std::string InsideAssets(const std::filesystem::path& file, const std::filesystem::path& assetsDirectory) {
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(assetsDirectory, error);
+    const std::filesystem::path path = std::filesystem::weakly_canonical(file, error);
+    const std::filesystem::path relative = path.lexically_relative(root);
+    if (error || relative.empty() || *relative.begin() == "..")
+        return {};
+    return relative.generic_string();
 }
 
 }  // namespace
@@ -63,29 +40,39 @@ std::optional<std::string> Read(const std::filesystem::path& file, std::string& 
 std::optional<std::vector<ReplayFileVersion>> LevelFileVersions(const std::filesystem::path& assetsDirectory,
                                                                 const std::string& scene,
                                                                 std::string& problem) {
-    const std::optional<std::string> sceneBytes = Read(assetsDirectory / scene, problem);
-    if (!sceneBytes)
-        return std::nullopt;
-    std::vector<ReplayFileVersion> versions{{scene, HashOf(*sceneBytes)}};
-    std::string error;
-    const std::optional<nlohmann::json> document =
-        engine::ParseJson(*sceneBytes, &error, engine::kMaxSceneJsonDepth);
-    if (!document) {
-        problem = (assetsDirectory / scene).string() + ": " + error;
+    // The loader says what it read: the scene is loaded into a runtime of its own, which plays no frame.
+    engine::LogCapture log;
+    engine::RuntimeOptions options;
+    options.assetsDirectory = assetsDirectory;
+    engine::Runtime runtime(options);
+    auto& record = runtime.AddSystem<engine::FilesRead>();
+    const auto firstError = [&log](const std::string& otherwise) {
+        const std::vector<std::string> errors = log.Errors();
+        return errors.empty() ? otherwise : errors.front();
+    };
+    if (runtime.Project().HasLoadFailed()) {
+        problem = firstError("the project settings of " + assetsDirectory.string() + " cannot be read");
         return std::nullopt;
     }
-    std::set<std::string> seen;
-    for (const std::string& name : TemplatesOf(*document)) {
-        if (!seen.insert(name).second)
+    RegisterAllComponents(runtime.Components());
+    InstallSystems(runtime, {.writesAnalyticsFile = false});
+    if (!runtime.LoadScene(assetsDirectory / scene)) {
+        problem = firstError((assetsDirectory / scene).string() + ": cannot be loaded");
+        return std::nullopt;
+    }
+    std::vector<ReplayFileVersion> versions;
+    for (const engine::FileRead& read : record.Files()) {
+        if (!ShapesTheRace(read.kind))
             continue;
-        const std::optional<std::string> bytes = Read(assetsDirectory / name, problem);
-        if (!bytes)
-            return std::nullopt;
-        versions.push_back({name, HashOf(*bytes)});
+        if (std::string path = InsideAssets(read.file, assetsDirectory); !path.empty())
+            versions.push_back({std::move(path), HashText(read.hash)});
+    }
+    if (versions.empty() || versions.front().path != std::filesystem::path(scene).lexically_normal().generic_string()) {
+        problem = (assetsDirectory / scene).string() + ": the scene is not inside the assets folder";
+        return std::nullopt;
     }
     return versions;
 }
-
 std::string DescribeVersionDifference(const std::vector<ReplayFileVersion>& recorded,
                                       const std::vector<ReplayFileVersion>& shipped) {
     for (const ReplayFileVersion& file : recorded) {

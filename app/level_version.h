@@ -1,7 +1,8 @@
 #pragma once
-// Which version of the game's levels a run played: the scene file and every template file it places,
-// each with a hash of its bytes, so a replay recorded before a level was changed is told apart from one
-// that still plays the same race.
+// Which version of the game's levels a run played: the scene file and every file its load read that makes
+// the race (the level templates, templates inside them, animation controllers), each with a hash of its
+// bytes, so a replay recorded before a level was changed is told apart from one that still plays the same
+// race. The files are those the scene loader itself noted (engine/core/files_read.h), not found again.
 
 #include <filesystem>
 #include <optional>
@@ -12,8 +13,9 @@
 
 namespace app {
 
-// The scene (`scene` relative to `assetsDirectory`) first, then the templates it names, in the order it
-// names them; nullopt with `problem` when one cannot be read.
+// The scene (`scene` relative to `assetsDirectory`) first, then every other such file in the order the
+// load read it, each once; the scene is loaded into a runtime of its own that plays no frame. Nullopt
+// with `problem` (the loader's one error line) when the scene cannot be loaded.
 std::optional<std::vector<ReplayFileVersion>> LevelFileVersions(const std::filesystem::path& assetsDirectory,
                                                                 const std::string& scene,
                                                                 std::string& problem);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/balance_report.h"
+#include "app/bot_table.h"
 #include "app/command_line.h"
 #include "app/headless_runner.h"
 #include "app/level_version.h"
@@ -59,7 +60,7 @@ std::optional<app::Replay> OpenReplay(app::CommandLine& line) {
     std::string problem;
     std::optional<app::Replay> replay = app::LoadReplay(*line.replay, problem);
     if (replay && replay->header.player != app::kWindowPlayer && !app::BotFromName(replay->header.player))
-        problem = "line 1: \"player\" must be reckless, careful, idle or window";
+        problem = "line 1: \"player\" must be " + app::BotNameList(", ") + " or " + std::string(app::kWindowPlayer);
     else if (replay)
         problem = app::CheckReplayLevels(*replay, line.run.assetsDirectory);
     if (!problem.empty()) {

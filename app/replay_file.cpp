@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/run_limits.h"
 #include "engine/core/bounded_file.h"
 #include "engine/core/json_document.h"
 #include "engine/core/json_numbers.h"
@@ -23,8 +24,6 @@ constexpr int64_t kMostFrames = 1'000'000'000;
 constexpr size_t kMostFiles = 1024;
 constexpr size_t kLongestText = 4096;
 constexpr size_t kLongestKeyName = 32;
-constexpr double kLongestReaction = 5.0;
-constexpr int32_t kMostRaces = 100000;
 
 constexpr std::array<std::pair<ReplayEventKind, std::string_view>, 5> kEventNames = {{
     {ReplayEventKind::Down, "down"},

@@ -50,7 +50,7 @@ struct ReplayHeader {
     double raceTimeLimit = 300.0;
     // The scene, relative to the assets folder.
     std::string scene;
-    // The scene first, then every template it places.
+    // The scene first, then every file its load read that makes the race (level_version.h).
     std::vector<ReplayFileVersion> files;
     bool operator==(const ReplayHeader&) const = default;
 };

@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include <CLI/CLI.hpp>
-
 #include "app/race_recorder.h"
 #include "app/race_recording.h"
 #include "app/race_watch.h"
@@ -228,22 +226,6 @@ private:
 };
 
 }  // namespace
-
-void AddWindowedOptions(CLI::App& cli, WindowedRun& run, CLI::Option* frames) {
-    cli.add_option_function<std::string>(
-           "--window", [&run](const std::string& text) { run.windowSize = *ParseWindowSize(text); },
-           "Window size in pixels, WxH (default 540x1170, a portrait phone)")
-        ->check([](const std::string& text) {
-            return ParseWindowSize(text) ? std::string()
-                                         : "expected WxH, each side 64 to 16384 pixels, like 540x1170";
-        });
-    cli.add_flag("--fullscreen", run.isFullscreen, "Fill the screen");
-    cli.add_option("--screenshot", run.screenshot,
-                   "Render --frames frames, write the last as a PNG here, exit")
-        ->needs(frames);
-    cli.add_option("--script", run.script,
-                   "Timed pointer and key actions for the windowed run (see the README)");
-}
 
 std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
                                const std::optional<std::filesystem::path>& dataDirectoryFlag,

@@ -11,15 +11,7 @@
 #include "app/headless_runner.h"
 #include "app/windowed_options.h"
 
-namespace CLI {
-class App;
-class Option;
-}  // namespace CLI
-
 namespace app {
-
-// --window, --fullscreen, --screenshot (which needs `frames`) and --script.
-void AddWindowedOptions(CLI::App& cli, WindowedRun& run, CLI::Option* frames);
 
 // The exit code of the windowed run, or nullopt when there is no display (after saying so in one line).
 // `game` gives the seed, the scene and the folders, and what to record or replay; `dataDirectoryFlag` is

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "engine/core/file_descriptor.h"
+#include "engine/core/files_read.h"
 
 namespace engine {
 namespace {
@@ -171,6 +172,7 @@ std::optional<std::string> ReadRegularFile(const std::filesystem::path& file, Fi
     if (length > limit)
         return refuseSize(limit, true);
     contents.resize(length);
+    detail::NoteFileRead(file, kind, contents);
     return contents;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/balance_report.h"
+#include "app/bot_table.h"
 #include "app/command_line.h"
 #include "engine/core/log.h"
 #include "tests/app/parsed_command_line.h"
@@ -148,12 +150,17 @@ TEST(BalanceJobs, OneTwoAndFourThreadsPrintTheSameRowsAndDrawTheSameChart) {
         EXPECT_EQ(status, 0) << FileText(own / "stderr.txt");
         charts.push_back(FileText(own / "chart.svg"));
     }
-    // Two levels with three bots each, every row played in full.
+    // Two levels with every bot of the table each, in the table's order, every row played in full.
+    const std::span<const app::BotType> bots = app::BotTypes();
     std::istringstream lines(outputs[0]);
-    int32_t rows = 0;
-    for (std::string line; std::getline(lines, line); ++rows)
-        EXPECT_EQ(nlohmann::json::parse(line)["races"], 2) << line;
-    EXPECT_EQ(rows, 6) << outputs[0];
+    size_t rows = 0;
+    for (std::string line; std::getline(lines, line); ++rows) {
+        const nlohmann::json row = nlohmann::json::parse(line);
+        EXPECT_EQ(row["races"], 2) << line;
+        EXPECT_EQ(row["level"], rows < bots.size() ? 1 : 2) << line;
+        EXPECT_EQ(row["bot"], std::string(bots[rows % bots.size()].name)) << line;
+    }
+    EXPECT_EQ(rows, 2 * bots.size()) << outputs[0];
     EXPECT_NE(charts[0].find("<svg "), std::string::npos);
     for (size_t i = 1; i < outputs.size(); ++i) {
         EXPECT_EQ(outputs[i], outputs[0]);

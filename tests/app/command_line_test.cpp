@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/bot_table.h"
 #include "tests/app/parsed_command_line.h"
 
 namespace {
@@ -42,8 +43,10 @@ TEST(CommandLine, ABadValueIsRefusedWithOneLineAndStatusTwo) {
         {{"--level", "2147483648"},
          "stonesprint: --level takes a whole number from 0 to 2147483647, not \"2147483648\"\n"},
         {{"--level", ""}, "stonesprint: --level takes a whole number from 0 to 2147483647, not \"\"\n"},
-        {{"--bot", "cautious"}, "stonesprint: --bot takes reckless, careful or idle, not \"cautious\"\n"},
-        {{"--bot", "Reckless"}, "stonesprint: --bot takes reckless, careful or idle, not \"Reckless\"\n"},
+        {{"--bot", "cautious"},
+         "stonesprint: --bot takes careful, reckless, idle or timid, not \"cautious\"\n"},
+        {{"--bot", "Reckless"},
+         "stonesprint: --bot takes careful, reckless, idle or timid, not \"Reckless\"\n"},
         {{"--reaction", "-0.1"},
          "stonesprint: --reaction takes a number of seconds from 0 to 5, not \"-0.1\"\n"},
         {{"--reaction", "5.01"},
@@ -61,6 +64,18 @@ TEST(CommandLine, ABadValueIsRefusedWithOneLineAndStatusTwo) {
          "stonesprint: --balance takes no --validate-levels with it, not \"--validate-levels\"\n"},
         {{"--assets", "/no/such/folder"},
          "stonesprint: --assets takes an existing folder, not \"/no/such/folder\"\n"},
+        // The picture's file is fine: what is missing is how many frames to draw first.
+        {{"--screenshot", "x.png"},
+         "stonesprint: --screenshot takes --frames with it, to know when to take the picture\n"},
+        {{"--screenshot", "", "--frames", "3"},
+         "stonesprint: --screenshot takes a PNG file and --frames with it, not \"\"\n"},
+        // Without a picture or a script to end, a count of frames would be ignored by a headless race.
+        {{"--frames", "120"}, "stonesprint: --frames takes --screenshot or --script with it, not \"120\"\n"},
+        {{"--frames", "0", "--screenshot", "x.png"},
+         "stonesprint: --frames takes a whole number from 1 to 1000000000, not \"0\"\n"},
+        {{"--jobs", "4"}, "stonesprint: --jobs takes --balance with it, not \"4\"\n"},
+        {{"--balance", "--jobs", "1025"},
+         "stonesprint: --jobs takes a whole number from 1 to 1024, not \"1025\"\n"},
         {{"--frobnicate"},
          "stonesprint: The following argument was not expected: --frobnicate (see --help)\n"},
         {{"--races"}, "stonesprint: --races: 1 required N missing (see --help)\n"},
@@ -77,7 +92,7 @@ TEST(CommandLine, ABadValueIsRefusedWithOneLineAndStatusTwo) {
     }
 }
 
-TEST(CommandLine, HelpNamesEveryOptionAndEndsTheRunWithStatusZero) {
+TEST(CommandLine, HelpNamesEveryOptionAndEveryBotWithItsHelpAndEndsTheRunWithStatusZero) {
     const Parsed parsed = Parse({"--help"});
     ASSERT_TRUE(std::holds_alternative<int>(parsed.result));
     EXPECT_EQ(std::get<int>(parsed.result), 0);
@@ -88,6 +103,30 @@ TEST(CommandLine, HelpNamesEveryOptionAndEndsTheRunWithStatusZero) {
           "--validate-levels", "--scene FILE", "--help"}) {
         EXPECT_NE(parsed.out.find(option), std::string::npos) << option;
     }
+    for (const app::BotType& bot : app::BotTypes()) {
+        const std::string entry = std::string(bot.name) + " (" + std::string(bot.help) + ")";
+        EXPECT_NE(parsed.out.find(entry), std::string::npos) << entry;
+    }
+}
+
+TEST(CommandLine, EveryBotOfTheTableIsTakenByItsName) {
+    for (const app::BotType& bot : app::BotTypes()) {
+        SCOPED_TRACE(bot.name);
+        const Parsed parsed = Parse({"--headless", "--bot", std::string(bot.name)});
+        ASSERT_TRUE(std::holds_alternative<app::CommandLine>(parsed.result)) << parsed.err;
+        EXPECT_EQ(app::BotName(std::get<app::CommandLine>(parsed.result).run.bot), bot.name);
+    }
+}
+
+TEST(CommandLine, AScreenshotOrAScriptRunTakesItsFrames) {
+    const Parsed screenshot = Parse({"--screenshot", "/tmp/shot.png", "--frames", "120"});
+    ASSERT_TRUE(std::holds_alternative<app::CommandLine>(screenshot.result)) << screenshot.err;
+    EXPECT_EQ(std::get<app::CommandLine>(screenshot.result).windowed.frames, 120);
+    EXPECT_EQ(std::get<app::CommandLine>(screenshot.result).windowed.screenshot,
+              std::filesystem::path("/tmp/shot.png"));
+    const Parsed script = Parse({"--script", "/tmp/race.txt", "--frames", "2000"});
+    ASSERT_TRUE(std::holds_alternative<app::CommandLine>(script.result)) << script.err;
+    EXPECT_EQ(std::get<app::CommandLine>(script.result).windowed.frames, 2000);
 }
 
 TEST(CommandLine, TheValuesGivenAndTheDefaults) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/replay_file.h"
 #include "engine/core/time.h"
@@ -145,6 +146,28 @@ TEST_F(StonesprintReplay, AReplayRecordedOnAnotherVersionOfALevelIsRefusedNaming
     EXPECT_TRUE(outcome.out.empty());
 }
 
+// A level file may place templates of its own: the replay checks them as it checks the level.
+TEST_F(StonesprintReplay, AReplayRecordedBeforeATemplateInsideALevelChangedIsRefusedNamingIt) {
+    const fs::path assets = folder.Path() / "assets";
+    fs::copy(STONESPRINT_ASSETS_DIR, assets, fs::copy_options::recursive);
+    WriteFile(assets / "levels/marker.json", "{\"objects\": [{\"name\": \"Marker\"}]}\n");
+    nlohmann::json level = nlohmann::json::parse(ReadFile(assets / "levels/level2.json"));
+    level["objects"][0]["children"].push_back({{"template", "levels/marker.json"}, {"name", "Marker"}});
+    WriteFile(assets / "levels/level2.json", level.dump(1));
+    const fs::path file = folder.Path() / "idle.jsonl";
+    Record(file, {"--bot", "idle", "--assets", assets.string()});
+    EXPECT_NE(ReadFile(file).find("\"levels/marker.json\""), std::string::npos) << "the recording lists it";
+
+    std::ofstream(assets / "levels/marker.json", std::ios::app) << '\n';
+    const app_test::ProcessOutcome outcome = Replay(file, {"--assets", assets.string()});
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.err,
+              std::vector<std::string>{"stonesprint: " + file.string() +
+                                       ": recorded on another version of levels/marker.json than "
+                                       "the one shipped"});
+    EXPECT_TRUE(outcome.out.empty());
+}
+
 TEST_F(StonesprintReplay, BrokenReplayFilesAreRefusedWithOneLineAndStatusTwo) {
     const fs::path good = folder.Path() / "good.jsonl";
     Record(good, {"--bot", "idle"});
@@ -185,13 +208,16 @@ TEST_F(StonesprintReplay, BrokenReplayFilesAreRefusedWithOneLineAndStatusTwo) {
         {"an event kind holding line breaks",
          {header + frame + "{\"f\":1,\"e\":\"ke\\ny\\u0007\"}\n" + end,
           "line 3: unknown event \"ke\\ny\\u0007\" (down, move, up, key, screen)"}},
+        {"a pointer id one past the last allowed",
+         {header + frame + "{\"f\":1,\"e\":\"down\",\"x\":1,\"y\":2,\"p\":64}\n" + end,
+          "line 3: \"p\" must be a whole number from 0 to 63, not 64"}},
         {"a position no float holds",
          {header + frame + "{\"f\":1,\"e\":\"down\",\"x\":1e39,\"y\":2}\n" + end,
           "line 3: \"x\" is 1e+39, outside the range of a float"}},
         {"an unknown bot",
          {header.substr(0, header.find("\"idle\"")) + "\"fast\"" +
               header.substr(header.find("\"idle\"") + 6) + frame + end,
-          "line 1: \"player\" must be reckless, careful, idle or window"}},
+          "line 1: \"player\" must be careful, reckless, idle, timid or window"}},
         {"not a replay",
          {"{\"f\":1}\n", "line 1: not a Stone Sprint replay: the first line has no \"stonesprintReplay\""}},
         {"a scene outside the assets folder",

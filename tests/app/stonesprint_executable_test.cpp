@@ -34,7 +34,7 @@ TEST(StonesprintExecutable, BadValuesAreRefusedWithOneErrorLineAndStatusTwo) {
         {{"--seed", "-1"},
          "stonesprint: --seed takes a whole number from 0 to 18446744073709551615, not \"-1\""},
         {{"--level", "abc"}, "stonesprint: --level takes a whole number from 0 to 2147483647, not \"abc\""},
-        {{"--bot", "fast"}, "stonesprint: --bot takes reckless, careful or idle, not \"fast\""},
+        {{"--bot", "fast"}, "stonesprint: --bot takes careful, reckless, idle or timid, not \"fast\""},
     };
     app_test::TempFolder folder;
     for (const auto& [args, line] : cases) {

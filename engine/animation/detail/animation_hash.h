@@ -5,15 +5,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/core/fnv_hash.h"
+
 namespace engine {
 
 constexpr int32_t AnimationStateHash(std::string_view name) {
-    uint32_t hash = 2166136261u;
-    for (const char c : name) {
-        hash ^= static_cast<uint8_t>(c);
-        hash *= 16777619u;
-    }
-    return static_cast<int32_t>(hash);
+    return static_cast<int32_t>(Fnv1a32(name));
 }
 
 }  // namespace engine

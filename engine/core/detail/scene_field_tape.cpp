@@ -1,21 +1,11 @@
 #include "engine/core/detail/scene_field_tape.h"
 
+#include "engine/core/fnv_hash.h"
+
 namespace engine::detail {
-namespace {
-
-uint32_t NameHash(std::string_view name) {
-    uint32_t hash = 2166136261u;
-    for (const char c : name) {
-        hash ^= static_cast<uint8_t>(c);
-        hash *= 16777619u;
-    }
-    return hash;
-}
-
-}  // namespace
 
 FieldTape::Entry& FieldRecorder::Add(FieldTape::Kind kind, std::string_view name) {
-    return tape.entries.emplace_back(FieldTape::Entry{kind, NameHash(name), glm::vec4(0.0f), nullptr, 0});
+    return tape.entries.emplace_back(FieldTape::Entry{kind, Fnv1a32(name), glm::vec4(0.0f), nullptr, 0});
 }
 
 void FieldRecorder::Visit(std::string_view name, bool& value) {
@@ -68,7 +58,7 @@ FieldTape::Entry* FieldPlayer::Take(FieldTape::Kind kind, std::string_view name)
     if (isBroken)
         return nullptr;
     if (next >= tape.entries.size() || tape.entries[next].kind != kind ||
-        tape.entries[next].nameHash != NameHash(name)) {
+        tape.entries[next].nameHash != Fnv1a32(name)) {
         isBroken = true;
         return nullptr;
     }
