@@ -54,6 +54,7 @@ size_t MaxFileBytes(FileKind kind) {
             return 2 * kMiB;
         case FileKind::Settings:
         case FileKind::NameList:
+        case FileKind::InputScript:
             return 1 * kMiB;
         case FileKind::Material:
         case FileKind::ProjectSettings:
@@ -82,6 +83,8 @@ std::string_view FileKindName(FileKind kind) {
             return "name list";
         case FileKind::Replay:
             return "replay file";
+        case FileKind::InputScript:
+            return "input script";
     }
     return "file";
 }
