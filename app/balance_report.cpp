@@ -7,6 +7,7 @@
 #include <exception>
 #include <fstream>
 #include <mutex>
+#include <new>
 #include <sstream>
 #include <thread>
 
@@ -71,8 +72,22 @@ std::optional<RaceResult> PlayRace(const BalanceRun& run, const BalanceRace& ent
     return played;
 }
 
+// What a worker's failure is called in the one line that ends the report.
+std::string FailureText(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::bad_alloc&) {
+        return "out of memory";
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "a race failed";
+    }
+}
+
 // Every race of the list, each result at the race's own place; nullopt when one could not be played.
-// Threads take the next race not yet taken, so a slow race never holds the others up.
+// Threads take the next race not yet taken, so a slow race never holds the others up. The calling thread
+// plays too, so the report comes out even when the system can make no other thread.
 std::optional<std::vector<RaceResult>> PlayRaces(const BalanceRun& run,
                                                  const std::vector<BalanceRace>& races) {
     std::vector<std::optional<RaceResult>> results(races.size());
@@ -102,17 +117,29 @@ std::optional<std::vector<RaceResult>> PlayRaces(const BalanceRun& run,
     };
     const auto threads = static_cast<int32_t>(
         std::clamp<size_t>(static_cast<size_t>(std::max(run.jobs, 1)), 1, std::max<size_t>(races.size(), 1)));
-    if (threads == 1) {
-        work(0);
-    } else {
-        std::vector<std::thread> workers;
-        for (int32_t worker = 0; worker < threads; ++worker)
-            workers.emplace_back(work, worker);
-        for (std::thread& worker : workers)
-            worker.join();
+    const WorkerStarter start = run.startWorker ? run.startWorker : [](std::function<void()> body) {
+        return std::thread(std::move(body));
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(static_cast<size_t>(threads - 1));
+    for (int32_t worker = 1; worker < threads; ++worker) {
+        try {
+            workers.push_back(start([&work, worker] { work(worker); }));
+        } catch (const std::exception& error) {
+            // Out of threads (a process limit, the memory for a stack): the ones made share the races.
+            engine::Log::Info("stonesprint: --balance plays on " + std::to_string(worker) + " of " +
+                                 std::to_string(threads) + " threads: no more could be made (" +
+                                 error.what() + ")");
+            break;
+        }
     }
-    if (failure)
-        std::rethrow_exception(failure);
+    work(0);
+    for (std::thread& worker : workers)
+        worker.join();
+    if (failure) {
+        engine::Log::Error("stonesprint: --balance: " + FailureText(failure));
+        return std::nullopt;
+    }
     if (hasFailed)
         return std::nullopt;
     std::vector<RaceResult> played;

@@ -6,14 +6,20 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/race_bot.h"
 
 namespace app {
+
+// Starts a thread that runs `work`; throws (std::system_error, as std::thread does) when the system
+// cannot make one.
+using WorkerStarter = std::function<std::thread(std::function<void()> work)>;
 
 struct BalanceRun {
     std::filesystem::path scene;
@@ -24,9 +30,12 @@ struct BalanceRun {
     // Race i of every row plays with seed + i, so each row meets the same watchers and racers.
     uint64_t seed = 1;
     double reactionSeconds = 0.25;
-    // Threads that play races at once (at least 1); each keeps its settings in a folder of its own under
-    // dataDirectory.
+    // Threads that play races at once (at least 1, the calling thread among them); each keeps its
+    // settings in a folder of its own under dataDirectory. Where the system cannot make that many, the
+    // races are played on the threads it could make, with the same report.
     int32_t jobs = 1;
+    // How the threads past the calling one are made; empty: std::thread.
+    WorkerStarter startWorker;
 };
 
 struct BalanceRow {
@@ -44,7 +53,7 @@ struct BalanceRow {
 std::optional<int32_t> CountLevels(const std::filesystem::path& scene);
 
 // Every level with every bot of the bot table, in the table's order; nullopt when the scene could not
-// be loaded (or a race could not be set up).
+// be loaded, a race could not be set up or the memory ran out (after one error line).
 std::optional<std::vector<BalanceRow>> RunBalance(const BalanceRun& run);
 
 std::string BalanceTable(const std::vector<BalanceRow>& rows);

@@ -59,21 +59,23 @@ std::optional<RunSummary> RunHeadless(const HeadlessRun& run,
                     run.raceTimeLimit);
     RunSummary summary;
     auto afterFrame = [&] {
-        if (std::optional<RaceResult> result = watch.AfterFrame(recorder.Events())) {
+        if (std::optional<RaceResult> result = watch.AfterFrame(recorder)) {
             result->number = ++summary.races;
             summary.wins += result->isWon ? 1 : 0;
             onRace(*result);
         }
     };
+    // A recording that cannot be written stops the run at once: the races after it would be lost.
+    auto isRecordingBroken = [&recording] { return recording && recording->HasFailed(); };
     if (run.replay != nullptr) {
         ReplayFeed feed(runtime, *run.replay);
-        for (int64_t frame = 1; frame <= feed.FrameCount(); ++frame) {
+        for (int64_t frame = 1; frame <= feed.FrameCount() && !isRecordingBroken(); ++frame) {
             runtime.Frame(feed.DeltaOf(frame));
             afterFrame();
         }
     } else {
         RaceBot bot(runtime, run.bot, run.reactionSeconds);
-        while (summary.races < run.races) {
+        while (summary.races < run.races && !isRecordingBroken()) {
             runtime.Frame();
             afterFrame();
             if (summary.races < run.races)

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <variant>
@@ -37,7 +38,14 @@ int RunBalanceCommand(const app::CommandLine& line) {
     balance.seed = line.run.seed;
     balance.reactionSeconds = line.run.reactionSeconds;
     balance.jobs = line.jobs;
-    const auto rows = app::RunBalance(balance);
+    std::optional<std::vector<app::BalanceRow>> rows;
+    try {
+        rows = app::RunBalance(balance);
+    } catch (const std::bad_alloc&) {
+        // The races' own failures are caught on their threads; this is the report's bookkeeping.
+        std::cerr << "stonesprint: --balance: out of memory\n";
+        return 1;
+    }
     if (!rows)
         return 1;
     std::cout << (line.isJson ? app::BalanceJson(*rows) : app::BalanceTable(*rows)) << std::flush;

@@ -19,17 +19,16 @@ int64_t ParseLevel(const std::string& text) {
 
 }  // namespace
 
-std::optional<RaceResult> RaceWatch::AfterFrame(const std::vector<engine::AnalyticsEvent>& events) {
+std::optional<RaceResult> RaceWatch::AfterFrame(RaceRecorder& recorder) {
+    recorder.TakeEvents(frameEvents);
     if (isRestarting) {
         // The frame before the reload still ran the abandoned race; nothing of it counts.
-        seenEvents = events.size();
         isRestarting = false;
         return std::nullopt;
     }
     CountStone();
     std::optional<RaceResult> decided;
-    for (; seenEvents < events.size(); ++seenEvents) {
-        const engine::AnalyticsEvent& event = events[seenEvents];
+    for (const engine::AnalyticsEvent& event : frameEvents) {
         if (event.kind == engine::AnalyticsEventKind::LevelStarted) {
             hasStarted = true;
             startedAt = engine::Time::GameTime();

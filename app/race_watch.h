@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/headless_runner.h"
+#include "app/race_recorder.h"
 #include "engine/platform/analytics_sdk.h"
 
 namespace engine {
@@ -28,8 +29,9 @@ public:
     RaceWatch(engine::Runtime& runtime, BotKind bot, std::string player, double raceTimeLimit)
         : runtime(runtime), bot(bot), player(std::move(player)), raceTimeLimit(raceTimeLimit) {}
 
-    // After a frame: the analytics events so far and the player's look. A decided race is returned.
-    std::optional<RaceResult> AfterFrame(const std::vector<engine::AnalyticsEvent>& events);
+    // After a frame: the analytics events the frame sent (taken from `recorder`) and the player's look. A
+    // decided race is returned.
+    std::optional<RaceResult> AfterFrame(RaceRecorder& recorder);
 
 private:
     game::Player* ThePlayer() const;
@@ -42,7 +44,8 @@ private:
     BotKind bot;
     std::string player;
     double raceTimeLimit;
-    size_t seenEvents = 0;
+    // The frame's events, in room kept from frame to frame.
+    std::vector<engine::AnalyticsEvent> frameEvents;
     bool hasStarted = false;
     double startedAt = 0.0;
     // The time limit counts from the end of the previous race (or the start of the run).

@@ -191,12 +191,14 @@ public:
     }
 
     bool IsReplaying() const { return feed != nullptr; }
+    // A write of the recording failed: the run ends there, and Finish() says why.
+    bool IsRecordingBroken() const { return recording && recording->HasFailed(); }
     const ReplayFeed* Feed() const { return feed.get(); }
 
     void AfterFrame() {
         if (!watch)
             return;
-        if (std::optional<RaceResult> result = watch->AfterFrame(analytics->Events())) {
+        if (std::optional<RaceResult> result = watch->AfterFrame(*analytics)) {
             result->number = ++races;
             if (onRace)
                 onRace(*result);
@@ -303,7 +305,7 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
                               std::to_string(renderer.DrawableSize().y) + ") after " + std::to_string(frame) +
                               " frames; " + std::to_string(stats.DrawCalls()) + " draw calls in that frame");
         }
-        if (isLastFrame || windowed->IsQuitRequested())
+        if (isLastFrame || windowed->IsQuitRequested() || tape->IsRecordingBroken())
             break;
         if (!isScripted)
             pacer.EndFrame(engine::Time::TargetFrameRate());

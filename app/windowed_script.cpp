@@ -3,13 +3,23 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 
 namespace app {
 namespace {
+
+// A window event holds a position as a 32-bit whole number; from here on the cast would not fit.
+constexpr float kPastLargestPosition = 2147483648.0f;
+
+// A word from the file in quotes, escaped as JSON, so a control byte in it cannot reach the terminal or
+// break the one line a refusal is.
+std::string Quoted(std::string_view word) {
+    return nlohmann::json(std::string(word)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 std::vector<std::string_view> Words(std::string_view line) {
     std::vector<std::string_view> words;
@@ -55,8 +65,9 @@ std::optional<ScriptAction> ParseAction(const std::vector<std::string_view>& wor
         float x = 0.0f;
         float y = 0.0f;
         if (!ReadNumber(words[first], x) || !ReadNumber(words[first + 1], y) || !std::isfinite(x) ||
-            !std::isfinite(y) || x < 0.0f || y < 0.0f) {
-            problem = "a position is two numbers of pixels, not negative";
+            !std::isfinite(y) || x < 0.0f || y < 0.0f || x >= kPastLargestPosition ||
+            y >= kPastLargestPosition) {
+            problem = "a position is two numbers of pixels, from 0 to under 2147483648";
             return false;
         }
         action.position = {x, y};
@@ -90,14 +101,14 @@ std::optional<ScriptAction> ParseAction(const std::vector<std::string_view>& wor
         }
         const auto key = KeyNamed(words[2]);
         if (!key) {
-            problem = "unknown key '" + std::string(words[2]) + "' (space, up, escape, f1)";
+            problem = "unknown key " + Quoted(words[2]) + " (space, up, escape, f1)";
             return std::nullopt;
         }
         action.kind = words[3] == "down" ? ScriptActionKind::KeyDown : ScriptActionKind::KeyUp;
         action.key = *key;
         return action;
     }
-    problem = "unknown action '" + std::string(verb) + "' (down, drag, up, tap, key)";
+    problem = "unknown action " + Quoted(verb) + " (down, drag, up, tap, key)";
     return std::nullopt;
 }
 
@@ -139,14 +150,13 @@ std::optional<std::vector<ScriptAction>> ParseScript(std::string_view text, cons
 }
 
 std::optional<std::vector<ScriptAction>> LoadScript(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        engine::Log::Error(file.string() + ": the script cannot be read");
+    std::string problem;
+    const std::optional<std::string> text = engine::ReadRegularFile(file, engine::FileKind::InputScript, &problem);
+    if (!text) {
+        engine::Log::Error(file.string() + ": " + problem);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return ParseScript(text.str(), file.string());
+    return ParseScript(*text, file.string());
 }
 
 }  // namespace app

@@ -55,6 +55,7 @@ size_t MaxFileBytes(FileKind kind) {
             return 2 * kMiB;
         case FileKind::Settings:
         case FileKind::NameList:
+        case FileKind::InputScript:
             return 1 * kMiB;
         case FileKind::Material:
         case FileKind::ProjectSettings:
@@ -83,6 +84,8 @@ std::string_view FileKindName(FileKind kind) {
             return "name list";
         case FileKind::Replay:
             return "replay file";
+        case FileKind::InputScript:
+            return "input script";
     }
     return "file";
 }

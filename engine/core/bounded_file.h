@@ -22,6 +22,7 @@ enum class FileKind : int32_t {
     SaveData = 6,             // the save system's data files in the data directory
     NameList = 7,             // the person factory's name lists, one name per line
     Replay = 8,               // a recorded run's input, read back by --replay
+    InputScript = 9,          // timed input for a windowed run, given by --script
 };
 
 // Why a read failed, for callers that treat a missing file apart from a broken one (a first load
@@ -35,8 +36,8 @@ enum class FileReadFailure : int32_t {
 };
 
 // The most bytes a file of that kind may have: a replay 64 MiB (hours of frames), a save file 16 MiB, a level
-// 8 MiB, a resource or controller 2 MiB, a name list 1 MiB, the player's settings 1 MiB, a material or the
-// project settings 256 KiB. Shipped files are a small fraction of these; the limits only stop a wrong or
+// 8 MiB, a resource or controller 2 MiB, a name list, an input script or the player's settings 1 MiB, a
+// material or the project settings 256 KiB. Shipped files are a small fraction of these; the limits only stop a wrong or
 // hostile file from eating the phone's memory.
 size_t MaxFileBytes(FileKind kind);
 // "scene file", "animation controller", ... as error lines name them.

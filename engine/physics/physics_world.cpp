@@ -1,6 +1,10 @@
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
+
+#include <LinearMath/btAlignedAllocator.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -12,6 +16,28 @@
 #include "engine/physics/rigid_body.h"
 
 namespace engine {
+namespace {
+
+// Bullet uses what its allocator returns unchecked: out of memory, it would write through a null pointer
+// deep inside a step. Thrown instead, the failure reaches the game's code as any allocation's does.
+void* AllocateForBullet(size_t size) {
+    if (void* memory = std::malloc(size))
+        return memory;
+    throw std::bad_alloc();
+}
+
+void FreeForBullet(void* memory) {
+    std::free(memory);
+}
+
+// Set before main, so no Bullet object is made with the unchecked default (a benchmark that counts
+// Bullet's allocations sets its own, as checked, afterwards).
+[[maybe_unused]] const bool kIsBulletAllocationChecked = [] {
+    btAlignedAllocSetCustom(AllocateForBullet, FreeForBullet);
+    return true;
+}();
+
+}  // namespace
 
 PhysicsWorld::PhysicsWorld() : impl(std::make_unique<Impl>(*this)) {
     if (Runtime::HasCurrent())

@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <fstream>
 #include <span>
+#include <functional>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -115,9 +118,8 @@ std::string FileText(const std::filesystem::path& file) {
     return text.str();
 }
 
-TEST(BalanceJobs, OneTwoAndFourThreadsPrintTheSameRowsAndDrawTheSameChart) {
-    app_test::TempFolder folder;
-    // The main scene with its first and last level only, so that the report stays short.
+// The main scene with only the levels named, written into `folder`; so that a report stays short.
+std::filesystem::path TrimmedScene(const std::filesystem::path& folder, const std::vector<std::string>& levels) {
     std::ifstream mainScene(STONESPRINT_ASSETS_DIR "/scenes/main.json");
     nlohmann::json scene = nlohmann::json::parse(mainScene);
     bool isTrimmed = false;
@@ -126,14 +128,20 @@ TEST(BalanceJobs, OneTwoAndFourThreadsPrintTheSameRowsAndDrawTheSameChart) {
             continue;
         for (nlohmann::json& component : object["components"]) {
             if (component.value("type", "") == "LevelManager") {
-                component["levels"] = {"Level1", "Level5"};
+                component["levels"] = levels;
                 isTrimmed = true;
             }
         }
     }
-    ASSERT_TRUE(isTrimmed);
-    const auto sceneFile = folder.Path() / "two_levels.json";
+    EXPECT_TRUE(isTrimmed);
+    const auto sceneFile = folder / "trimmed.json";
     std::ofstream(sceneFile) << scene.dump();
+    return sceneFile;
+}
+
+TEST(BalanceJobs, OneTwoAndFourThreadsPrintTheSameRowsAndDrawTheSameChart) {
+    app_test::TempFolder folder;
+    const auto sceneFile = TrimmedScene(folder.Path(), {"Level1", "Level5"});
 
     std::vector<std::string> outputs;
     std::vector<std::string> charts;
@@ -165,6 +173,50 @@ TEST(BalanceJobs, OneTwoAndFourThreadsPrintTheSameRowsAndDrawTheSameChart) {
     for (size_t i = 1; i < outputs.size(); ++i) {
         EXPECT_EQ(outputs[i], outputs[0]);
         EXPECT_EQ(charts[i], charts[0]);
+    }
+}
+
+// Makes `made` threads, then fails as the system does when a process may have no more.
+app::WorkerStarter RunsOutAfter(int32_t made) {
+    return [made, count = std::make_shared<int32_t>(0)](std::function<void()> work) {
+        if ((*count)++ >= made)
+            throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        return std::thread(std::move(work));
+    };
+}
+
+// Threads the system will not make leave their races to the ones it did make (the calling thread at
+// least): the same report, and one line saying how many play.
+TEST(BalanceJobs, ThreadsThatCannotBeMadeLeaveTheirRacesToTheOnesThatCould) {
+    app_test::TempFolder folder;
+    app::BalanceRun run;
+    run.scene = TrimmedScene(folder.Path(), {"Level1"});
+    run.assetsDirectory = STONESPRINT_ASSETS_DIR;
+    run.races = 2;
+    run.seed = 3;
+    run.dataDirectory = folder.Path() / "one";
+    const auto alone = app::RunBalance(run);
+    ASSERT_TRUE(alone);
+
+    for (const int32_t made : {0, 2}) {
+        SCOPED_TRACE(made);
+        run.dataDirectory = folder.Path() / ("made" + std::to_string(made));
+        run.jobs = 6;
+        run.startWorker = RunsOutAfter(made);
+        engine::LogCapture log;
+        const auto rows = app::RunBalance(run);
+        ASSERT_TRUE(rows);
+        EXPECT_EQ(app::BalanceJson(*rows), app::BalanceJson(*alone));
+        EXPECT_TRUE(log.Errors().empty());
+        std::vector<std::string> said;
+        for (const std::string& line : log.Infos()) {
+            if (line.starts_with("stonesprint: "))
+                said.push_back(line);
+        }
+        EXPECT_EQ(said, std::vector<std::string>{"stonesprint: --balance plays on " +
+                                                        std::to_string(made + 1) +
+                                                        " of 6 threads: no more could be made (Resource "
+                                                        "temporarily unavailable)"});
     }
 }
 

@@ -1,10 +1,12 @@
 // Record and replay: the lines a recording writes read back as the same run, a headless race replays to
-// the same report, a killed recording never passes for a finished one, and a replay that cannot be played
-// (broken, too big, recorded on another version of a level) is refused with one line naming the file.
+// the same report, a killed recording never passes for a finished one, two runs never write one file, a
+// full disk stops the run at once, and a replay that cannot be played (broken, too big, recorded on
+// another version of a level) is refused with one line naming the file.
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -262,8 +264,113 @@ TEST_F(StonesprintReplay, ARecordingThatCannotBeWrittenStopsTheRunWithOneLine) {
         folder.Path());
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.err, std::vector<std::string>{"stonesprint: --record " + file.string() +
-                                                    ": cannot write " + file.string() + ".partial"});
+                                                    ": cannot write " + file.string() +
+                                                    ".partial: No such file or directory"});
     EXPECT_TRUE(outcome.out.empty());
+}
+
+// Starts stonesprint with `args` as a child; its standard output and error go to files in `folder`, and
+// `fileSizeLimit` (bytes, 0: none) limits the files it writes, as a full disk would.
+pid_t Spawn(const std::vector<std::string>& args, const fs::path& folder, rlim_t fileSizeLimit = 0) {
+    std::vector<std::string> arguments = {STONESPRINT_EXECUTABLE};
+    arguments.insert(arguments.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const std::string out = (folder / "child-stdout.txt").string();
+    const std::string err = (folder / "child-stderr.txt").string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int outFile = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFile = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(outFile, STDOUT_FILENO);
+        ::dup2(errFile, STDERR_FILENO);
+        if (fileSizeLimit > 0) {
+            const rlimit limit{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// The child's exit status (-1: killed) and its output lines.
+app_test::ProcessOutcome Wait(pid_t pid, const fs::path& folder) {
+    int status = 0;
+    app_test::ProcessOutcome outcome;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        outcome.status = WEXITSTATUS(status);
+    outcome.out = app_test::TextLines(ReadFile(folder / "child-stdout.txt"));
+    outcome.err = app_test::TextLines(ReadFile(folder / "child-stderr.txt"));
+    return outcome;
+}
+
+TEST_F(StonesprintReplay, ASecondRunRecordingToTheSameFileIsRefusedAndTheFirstFinishesWhole) {
+    const fs::path file = folder.Path() / "shared.jsonl";
+    const fs::path partial = file.string() + ".partial";
+    const fs::path first = folder.Path() / "first";
+    fs::create_directories(first);
+    const pid_t pid = Spawn({"--headless", "--races", "3", "--seed", "4", "--data-dir",
+                             (folder.Path() / "data1").string(), "--record", file.string()},
+                            first);
+    std::error_code error;
+    for (int wait = 0; wait < 600 && !(fs::file_size(partial, error) > 10'000 && !error); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(error) << "the first run is recording";
+
+    const app_test::ProcessOutcome second =
+        Stonesprint({"--headless", "--bot", "idle", "--data-dir", (folder.Path() / "data2").string(),
+                     "--record", file.string()},
+                    folder.Path());
+    EXPECT_EQ(second.status, 1);
+    EXPECT_EQ(second.err, std::vector<std::string>{"stonesprint: --record " + file.string() +
+                                                   ": another run is recording to " + file.string() + " (" +
+                                                   partial.string() + ")"});
+    EXPECT_TRUE(second.out.empty());
+
+    const app_test::ProcessOutcome recorded = Wait(pid, first);
+    ASSERT_EQ(recorded.status, 0);
+    ASSERT_EQ(recorded.out.size(), 4u);
+    EXPECT_FALSE(fs::exists(partial));
+    // The finished file is the first run's whole recording: it replays to the same report.
+    const app_test::ProcessOutcome replayed = Replay(file);
+    EXPECT_EQ(replayed.status, 0) << (replayed.err.empty() ? "" : replayed.err[0]);
+    EXPECT_EQ(app_test::WithoutWallTime(replayed.out), app_test::WithoutWallTime(recorded.out));
+}
+
+// A partial file a killed run left is no other run's: the next run takes the name and finishes.
+TEST_F(StonesprintReplay, APartialFileLeftByADeadRunIsTakenOverByTheNextRecording) {
+    const fs::path file = folder.Path() / "again.jsonl";
+    WriteFile(file.string() + ".partial", "{\"stonesprintReplay\":1,\"torn");
+    const std::vector<std::string> recorded = Record(file, {"--bot", "idle"});
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_FALSE(fs::exists(file.string() + ".partial"));
+    const app_test::ProcessOutcome replayed = Replay(file);
+    EXPECT_EQ(replayed.status, 0);
+    EXPECT_EQ(app_test::WithoutWallTime(replayed.out), app_test::WithoutWallTime(recorded));
+}
+
+TEST_F(StonesprintReplay, AFullDiskStopsTheRecordingAtTheFirstFailedWriteAndKeepsThePartialFile) {
+    const fs::path file = folder.Path() / "full.jsonl";
+    const fs::path partial = file.string() + ".partial";
+    // Room for the header and some seconds of frames, not for the first race.
+    constexpr rlim_t kRoom = 16 * 1024;
+    const pid_t pid = Spawn({"--headless", "--races", "5", "--data-dir", (folder.Path() / "data").string(),
+                             "--record", file.string()},
+                            folder.Path(), kRoom);
+    const app_test::ProcessOutcome outcome = Wait(pid, folder.Path());
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, std::vector<std::string>{"stonesprint: --record " + file.string() +
+                                                    ": cannot write " + partial.string() +
+                                                    ": File too large"});
+    EXPECT_TRUE(outcome.out.empty()) << "stopped in the first race, not after every race";
+    EXPECT_FALSE(fs::exists(file));
+    ASSERT_TRUE(fs::exists(partial)) << "kept for the bug report";
+    const std::string kept = ReadFile(partial);
+    EXPECT_LE(kept.size(), kRoom);
+    EXPECT_EQ(kept.rfind("{\"stonesprintReplay\":1,", 0), 0u);
 }
 
 TEST_F(StonesprintReplay, AKilledRecordingLeavesOnlyItsPartialFileWhichIsNoReplay) {

@@ -1,11 +1,17 @@
 // The windowed run's inputs from the command line: scripts of timed actions (every action, comments,
-// frame order, and one clear error line for each kind of bad line) and the window size.
+// frame order, one clear error line for each kind of bad line or file) and the window size.
+
+#include <filesystem>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "app/windowed_options.h"
 #include "app/windowed_script.h"
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
+#include "tests/app/temp_folder.h"
+#include "tests/engine/core/hostile_files.h"
 
 namespace app {
 namespace {
@@ -59,15 +65,24 @@ TEST(WindowedScript, ABadLineIsOneErrorNamingTheFileAndTheLine) {
         {"0 tap 1 2", "a line starts with its frame, a whole number from 1"},
         {"1.5 tap 1 2", "a line starts with its frame, a whole number from 1"},
         {"7", "the frame is not followed by an action"},
-        {"7 jump 1 2", "unknown action 'jump' (down, drag, up, tap, key)"},
+        {"7 jump 1 2", "unknown action \"jump\" (down, drag, up, tap, key)"},
+        // A terminal would act on the escape bytes of a file printed raw.
+        {"7 \x1b[2Jdown 1 2", "unknown action \"\\u001b[2Jdown\" (down, drag, up, tap, key)"},
+        {"7 key sp\x07" "ce down", "unknown key \"sp\\u0007ce\" (space, up, escape, f1)"},
+        {"7 key \xff down", "unknown key \"\xef\xbf\xbd\" (space, up, escape, f1)"},
         {"7 down 1", "'down' takes a position: X Y"},
         {"7 tap 1 2 3", "'tap' takes a position: X Y"},
-        {"7 drag x 2", "a position is two numbers of pixels, not negative"},
-        {"7 down -1 2", "a position is two numbers of pixels, not negative"},
+        {"7 drag x 2", "a position is two numbers of pixels, from 0 to under 2147483648"},
+        {"7 down -1 2", "a position is two numbers of pixels, from 0 to under 2147483648"},
+        {"7 tap 1 inf", "a position is two numbers of pixels, from 0 to under 2147483648"},
+        // A window event holds 32-bit whole numbers: these would not fit.
+        {"7 tap 2147483648 2", "a position is two numbers of pixels, from 0 to under 2147483648"},
+        {"7 up 1 2147483647", "a position is two numbers of pixels, from 0 to under 2147483648"},
+        {"7 drag 1e30 5", "a position is two numbers of pixels, from 0 to under 2147483648"},
         {"7 up 1", "'up' takes no position or one: X Y"},
         {"7 key space", "'key' takes a key and down or up: key space down"},
         {"7 key space pressed", "'key' takes a key and down or up: key space down"},
-        {"7 key enter down", "unknown key 'enter' (space, up, escape, f1)"},
+        {"7 key enter down", "unknown key \"enter\" (space, up, escape, f1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -77,10 +92,67 @@ TEST(WindowedScript, ABadLineIsOneErrorNamingTheFileAndTheLine) {
     }
 }
 
-TEST(WindowedScript, AMissingFileIsOneErrorLine) {
+TEST(WindowedScript, PositionsUpToTheLargestAWindowEventHoldsAreTaken) {
+    // 2147483520 is the largest float under 2^31.
+    const auto actions = ParseScript("1 tap 0 2147483520\n", "edge.txt");
+    ASSERT_TRUE(actions);
+    EXPECT_EQ(actions->front().position, glm::vec2(0.0f, 2147483520.0f));
+}
+
+class HostileScriptFile : public ::testing::TestWithParam<engine::testing::HostileFile> {};
+
+// Read as every other input is: a pipe, a device or a folder is refused without waiting on it or
+// reading it to the end, and a file past the limit is not read whole.
+TEST_P(HostileScriptFile, IsRefusedWithOneErrorLineNamingTheFile) {
+    app_test::TempFolder folder;
+    const std::filesystem::path file = folder.Path() / "race.txt";
+    const size_t limit = engine::MaxFileBytes(engine::FileKind::InputScript);
+    GetParam().make(file, limit);
     engine::LogCapture log;
-    EXPECT_FALSE(LoadScript("/nonexistent/race.txt"));
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{"/nonexistent/race.txt: the script cannot be read"});
+    EXPECT_FALSE(LoadScript(file));
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{file.string() + ": " +
+                                                     GetParam().problem("input script", limit)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileScriptFile, ::testing::ValuesIn(engine::testing::UnreadableFiles()),
+                         [](const ::testing::TestParamInfo<engine::testing::HostileFile>& info) {
+                             return std::string(info.param.label);
+                         });
+
+TEST(WindowedScript, AFileJustUnderTheLimitIsRead) {
+    app_test::TempFolder folder;
+    const std::filesystem::path file = folder.Path() / "long.txt";
+    const std::string line = "1 tap 5 5\n";
+    const size_t limit = engine::MaxFileBytes(engine::FileKind::InputScript);
+    std::string text;
+    while (text.size() + line.size() <= limit)
+        text += line;
+    std::ofstream(file, std::ios::binary) << text;
+    engine::LogCapture log;
+    const auto actions = LoadScript(file);
+    ASSERT_TRUE(actions);
+    EXPECT_EQ(actions->size(), text.size() / line.size());
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+// Scripts that once printed a terminal's escape bytes raw or cast positions no window event holds: each
+// is refused with one line naming the file, without a control byte in it.
+TEST(WindowedScript, FuzzRegressionsAreRefusedWithOneCleanLine) {
+    const std::filesystem::path folder =
+        std::filesystem::path(STONESPRINT_ASSETS_DIR).parent_path() / "fuzz" / "regressions" / "input_script";
+    size_t inputs = 0;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++inputs;
+        engine::LogCapture log;
+        EXPECT_FALSE(LoadScript(entry.path()));
+        ASSERT_EQ(log.Errors().size(), 1u);
+        const std::string line = log.Errors()[0];
+        EXPECT_EQ(line.rfind(entry.path().string() + ":1: ", 0), 0u) << line;
+        for (const char byte : line)
+            EXPECT_GE(static_cast<unsigned char>(byte), 0x20u) << line;
+    }
+    EXPECT_GT(inputs, 0u);
 }
 
 TEST(WindowSize, WidthByHeightWithinSensibleBounds) {
