@@ -3,10 +3,16 @@ add_library(stonesprint_options INTERFACE)
 target_compile_options(stonesprint_options INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
   -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wno-missing-field-initializers
   # GCC 12 reports false overlaps inside std::string concatenation at -O3.
-  -Wno-restrict)
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 target_include_directories(stonesprint_options INTERFACE ${PROJECT_SOURCE_DIR})
+# The browser build packs the assets into its page's file system at /assets.
+if(EMSCRIPTEN)
+  set(stonesprint_assets_dir /assets)
+else()
+  set(stonesprint_assets_dir ${PROJECT_SOURCE_DIR}/assets)
+endif()
 target_compile_definitions(stonesprint_options INTERFACE
-  STONESPRINT_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets" GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+  STONESPRINT_ASSETS_DIR="${stonesprint_assets_dir}" GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 if(STONESPRINT_WERROR)
   target_compile_options(stonesprint_options INTERFACE -Werror)
 endif()

@@ -1,5 +1,6 @@
 #include "engine/physics/detail/shape_queries.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 

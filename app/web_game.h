@@ -1,0 +1,73 @@
+#pragma once
+// The game in a phone's browser: a runtime wired like the desktop window's, with the page's input in front
+// (WebPlatform), the GL drawing pass on the WebGL 2 canvas behind, vibration as the haptics, the debug tools
+// of the desktop build, and each decided race reported as the desktop reports it. With a replay it plays the
+// recorded input instead of the page's, frame by frame with the recorded deltas.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/headless_runner.h"
+
+namespace engine {
+class GlRenderer;
+class Runtime;
+class WebPlatform;
+}  // namespace engine
+
+namespace app {
+
+class RaceRecorder;
+class RaceWatch;
+class ReplayFeed;
+
+struct WebGameSettings {
+    std::filesystem::path scene;
+    std::filesystem::path assetsDirectory;
+    std::filesystem::path dataDirectory;
+    uint64_t seed = 1;
+    std::optional<int32_t> startLevel;
+    // The recorded run to play again; must outlive the game.
+    const Replay* replay = nullptr;
+};
+
+class WebGame {
+public:
+    // Null after one error line when the drawing or the scene cannot be set up. The canvas's WebGL 2
+    // context must be current.
+    static std::unique_ptr<WebGame> Start(const WebGameSettings& settings);
+    ~WebGame();
+    WebGame(const WebGame&) = delete;
+    WebGame& operator=(const WebGame&) = delete;
+
+    // One frame that took `measuredDelta` seconds on the page's clock (a replay uses its own deltas).
+    void Frame(double measuredDelta);
+    // A replay has played its last frame.
+    bool IsFinished() const;
+
+    engine::Runtime& GetRuntime() { return *runtime; }
+    engine::WebPlatform& Platform() { return *platform; }
+    engine::GlRenderer& Renderer() { return *renderer; }
+    // Every race decided so far, in order.
+    const std::vector<RaceResult>& Races() const { return races; }
+    double RaceTimeLimit() const;
+
+private:
+    WebGame() = default;
+
+    std::unique_ptr<engine::Runtime> runtime;
+    engine::WebPlatform* platform = nullptr;
+    engine::GlRenderer* renderer = nullptr;
+    RaceRecorder* analytics = nullptr;
+    std::unique_ptr<RaceWatch> watch;
+    std::unique_ptr<ReplayFeed> feed;
+    const Replay* replay = nullptr;
+    std::vector<RaceResult> races;
+    int64_t frame = 0;
+};
+
+}  // namespace app

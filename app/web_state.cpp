@@ -1,0 +1,70 @@
+#include "app/web_state.h"
+
+#include <string>
+
+#include <emscripten/emscripten.h>
+#include <nlohmann/json.hpp>
+
+#include "app/race_report.h"
+#include "app/screen_view.h"
+#include "app/web_game.h"
+#include "engine/core/runtime.h"
+#include "engine/core/settings_store.h"
+#include "engine/core/time.h"
+#include "engine/platform/web/web_platform.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/level_manager.h"
+#include "game/racers/player.h"
+
+namespace app::web_state {
+namespace {
+
+WebGame* attached = nullptr;
+
+// The labels that tell which screen shows: TapToPlay, the race's stone prompt, the win and loss panels.
+constexpr const char* kLabels[] = {"TAP TO PLAY", "Tap to break free!", "AMAZING!", "So close!", "NEXT", "RETRY"};
+
+nlohmann::json StateOf(WebGame& game) {
+    engine::Runtime& runtime = game.GetRuntime();
+    engine::RuntimeScope scope(runtime);
+    nlohmann::json state;
+    state["frame"] = engine::Time::FrameCount();
+    state["timeScale"] = engine::Time::TimeScale();
+    state["paused"] = game.Platform().IsPaused();
+    state["level"] = runtime.Settings().GetInt(game::LevelManager::PrefsLevelKey, 0);
+    const ScreenView screen(runtime);
+    nlohmann::json labels = nlohmann::json::array();
+    for (const char* label : kLabels) {
+        if (screen.FindLabel(label))
+            labels.push_back(label);
+    }
+    state["labels"] = labels;
+    state["canvas"] = {game.Platform().DrawableSize().x, game.Platform().DrawableSize().y};
+    if (const auto joystick = screen.FindJoystick())
+        state["joystick"] = {joystick->Center().x, joystick->Center().y, joystick->Height()};
+    if (const auto* manager = runtime.GetScene().FindFirst<game::GameManager>(); manager && manager->player) {
+        const glm::vec3 position = manager->player.Get()->GetGameObject().GetTransform().Position();
+        state["player"] = {position.x, position.y, position.z};
+    }
+    nlohmann::json races = nlohmann::json::array();
+    for (const RaceResult& race : game.Races())
+        races.push_back(nlohmann::json::parse(RaceLine(race, game.RaceTimeLimit(), true)));
+    state["races"] = races;
+    return state;
+}
+
+}  // namespace
+
+void Attach(WebGame* game) {
+    attached = game;
+}
+
+}  // namespace app::web_state
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* stonesprint_state() {
+    static std::string text;
+    using app::web_state::attached;
+    text = attached == nullptr ? std::string("{}")
+                               : app::web_state::StateOf(*attached).dump();
+    return text.c_str();
+}
