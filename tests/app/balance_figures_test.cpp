@@ -130,12 +130,11 @@ TEST_P(RunnerFiguresTest, TheRunnersLineIsTheRaceAsItHappened) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Races, RunnerFiguresTest,
-    ::testing::Values(RaceCase{"RecklessOnTheFirstLevel", 3, 0, app::BotKind::Reckless},
-                      RaceCase{"RecklessOnTheFourthLevel", 5, 3, app::BotKind::Reckless},
-                      RaceCase{"CarefulOnTheSecondLevel", 4, 1, app::BotKind::Careful}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Races, RunnerFiguresTest,
+                         ::testing::Values(RaceCase{"RecklessOnTheFirstLevel", 3, 0, app::BotKind::Reckless},
+                                           RaceCase{"RecklessOnTheFourthLevel", 5, 3, app::BotKind::Reckless},
+                                           RaceCase{"CarefulOnTheSecondLevel", 4, 1, app::BotKind::Careful}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Each row of the report is the mean of its own races: race i of the row on the row's level, with the
 // row's bot and seed + i. Played on several threads, so no race may borrow another's seed or level.

@@ -76,8 +76,8 @@ inline float WorstMissAtBestOffset(const std::vector<float>& progress, engine::T
     for (int offset = -1; offset <= 4; ++offset) {
         float worst = 0.0f;
         for (size_t k = 0; k < progress.size(); ++k) {
-            const float t = std::clamp((static_cast<float>(k) + static_cast<float>(offset)) * frame / duration,
-                                       0.0f, 1.0f);
+            const float t = std::clamp(
+                (static_cast<float>(k) + static_cast<float>(offset)) * frame / duration, 0.0f, 1.0f);
             worst = std::max(worst, std::abs(progress[k] - TextbookEase(ease, t)));
         }
         best = std::min(best, worst);

@@ -45,7 +45,8 @@ protected:
     OverlaySpeedTest() {
         CoreExtensions::RegisterDebugComponents(harness.Components());
         tools::RegisterDebugToolComponents(harness.Components());
-        gui = &engine::GuiHost::Install(harness.GetRuntime()).Use<engine::RecordingGui>(glm::vec2(1000, 2000));
+        gui =
+            &engine::GuiHost::Install(harness.GetRuntime()).Use<engine::RecordingGui>(glm::vec2(1000, 2000));
     }
 
     // The text beside the caption "Speed" in the last GUI pass.

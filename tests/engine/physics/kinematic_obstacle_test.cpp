@@ -45,7 +45,8 @@ TEST_P(KinematicObstacleTest, TheRacerStopsAtItsFaceAndDoesNotShoveIt) {
     }
     const float blockAt = 3.0f + GetParam().obstacleStep * steps;
     EXPECT_NEAR(block.GetTransform().Position().z, blockAt, 1e-4f) << "the racer does not push the block";
-    EXPECT_NEAR(racer.GetTransform().Position().z, blockAt - 0.1f - 0.35f, 0.01f) << "pressed against its face";
+    EXPECT_NEAR(racer.GetTransform().Position().z, blockAt - 0.1f - 0.35f, 0.01f)
+        << "pressed against its face";
     EXPECT_NEAR(racer.GetTransform().Position().x, 0.0f, 1e-3f) << "no sideways slip off a square face";
     EXPECT_NEAR(racer.GetTransform().Position().y, 0.0f, 0.02f) << "still on the ground";
 }

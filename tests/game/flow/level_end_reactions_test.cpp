@@ -12,8 +12,8 @@
 
 namespace {
 
-using race_test::RaceWorld;
 using nlohmann::json;
+using race_test::RaceWorld;
 
 // A computer racer kind with reactions of its own; it notes which ran and then plays them as usual.
 class ReactingAI : public game::AI {

@@ -116,7 +116,9 @@ TEST_P(CrateBodyDelayTest, TheBodyGoesOneFramesDurationAfterTheRacerLetsGo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, CrateBodyDelayTest, ::testing::Values(0.02f, 0.1f, 0.25f),
-                         [](const auto& info) { return "Frame" + std::to_string(static_cast<int>(info.param * 1000)) + "ms"; });
+                         [](const auto& info) {
+                             return "Frame" + std::to_string(static_cast<int>(info.param * 1000)) + "ms";
+                         });
 
 }  // namespace
 }  // namespace game::testing

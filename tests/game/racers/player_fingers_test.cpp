@@ -26,8 +26,9 @@ protected:
     Player* player = nullptr;
     engine::Joystick* joystick = nullptr;
 
-    // The player at the origin facing +z on the ground, a test racer ("Bully") behind it facing
-    // its way, out of reach of its trigger, a crate 1.2 ahead and a burst effect for the break-free taps. The race is not started.
+    // The player at the origin facing +z on the ground, a test racer ("Bully") behind it facing its way
+    // and out of reach of its trigger, a crate 1.2 ahead and a burst effect for the break-free taps. The
+    // race is not started.
     void Make(const nlohmann::json& fields = nlohmann::json::object()) {
         nlohmann::json wired = {{"stoneBreakParticle", "Burst"},
                                 {"animationDelay", {{"min", 0.1}, {"max", 0.2}}}};

@@ -28,10 +28,11 @@ class RacerKnockBackTest : public RacerScene, public ::testing::WithParamInterfa
 TEST_P(RacerKnockBackTest, TheStruckRacersOwnStrengthAndModeAreApplied) {
     const KnockCase& knock = GetParam();
     // The attacker carries far stronger values of its own, in another mode: none of them may be used.
-    nlohmann::json attacker = Racer("Attacker", "AI", "TestRacer", {0, 0, -3},
-                                    {{"forceMultiplier", 40.0}, {"forceMode", 2}});
-    nlohmann::json victim = Racer("Victim", "AI", "TestRacer", {0, 0, 0},
-                                  {{"forceMultiplier", knock.multiplier}, {"forceMode", static_cast<int>(knock.mode)}});
+    nlohmann::json attacker =
+        Racer("Attacker", "AI", "TestRacer", {0, 0, -3}, {{"forceMultiplier", 40.0}, {"forceMode", 2}});
+    nlohmann::json victim =
+        Racer("Victim", "AI", "TestRacer", {0, 0, 0},
+              {{"forceMultiplier", knock.multiplier}, {"forceMode", static_cast<int>(knock.mode)}});
     victim["components"][2]["mass"] = knock.mass;
     Load({attacker, victim});
     auto* hitter = Find<TestRacer>("Attacker");
@@ -45,19 +46,20 @@ TEST_P(RacerKnockBackTest, TheStruckRacersOwnStrengthAndModeAreApplied) {
     const glm::vec3 velocity = struck->GetGameObject().GetComponent<engine::RigidBody>()->Velocity();
     EXPECT_NEAR(velocity.z, knock.speed, 1e-3f) << "away from the attacker";
     EXPECT_NEAR(velocity.x, 0.0f, 1e-4f);
-    EXPECT_NEAR(glm::length(hitter->GetGameObject().GetComponent<engine::RigidBody>()->Velocity()), 0.0f, 1e-4f)
+    EXPECT_NEAR(glm::length(hitter->GetGameObject().GetComponent<engine::RigidBody>()->Velocity()), 0.0f,
+                1e-4f)
         << "the attacker is not pushed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Racers, RacerKnockBackTest,
-    ::testing::Values(KnockCase{"TheDefaultImpulse", 1.5f, engine::ForceMode::Impulse, 1.0f, 1.5f},
-                      KnockCase{"AStrongerImpulseOnAHeavierRacer", 3.0f, engine::ForceMode::Impulse, 2.0f, 1.5f},
-                      KnockCase{"AVelocityChangeIgnoresTheMass", 2.0f, engine::ForceMode::VelocityChange, 4.0f,
-                                2.0f},
-                      // A force is spread over the coming step of 0.02 s.
-                      KnockCase{"AForceOverOneStep", 5.0f, engine::ForceMode::Force, 2.0f, 0.05f},
-                      KnockCase{"AnAccelerationOverOneStep", 5.0f, engine::ForceMode::Acceleration, 2.0f, 0.1f}),
+    ::testing::Values(
+        KnockCase{"TheDefaultImpulse", 1.5f, engine::ForceMode::Impulse, 1.0f, 1.5f},
+        KnockCase{"AStrongerImpulseOnAHeavierRacer", 3.0f, engine::ForceMode::Impulse, 2.0f, 1.5f},
+        KnockCase{"AVelocityChangeIgnoresTheMass", 2.0f, engine::ForceMode::VelocityChange, 4.0f, 2.0f},
+        // A force is spread over the coming step of 0.02 s.
+        KnockCase{"AForceOverOneStep", 5.0f, engine::ForceMode::Force, 2.0f, 0.05f},
+        KnockCase{"AnAccelerationOverOneStep", 5.0f, engine::ForceMode::Acceleration, 2.0f, 0.1f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class RacerFinishStopTest : public RacerScene {};
@@ -66,10 +68,11 @@ TEST_F(RacerFinishStopTest, CrossingTheFinishEndsTheKnockBackAndTheSpin) {
     // A body free to turn, so that a spin can be seen.
     nlohmann::json racer = Racer("Runner", "AI", "TestRacer", {0, 0, 0});
     racer["components"][2]["constraints"] = 0;
-    nlohmann::json finish = {{"name", "Finish"},
-                             {"tag", "Finish"},
-                             {"position", {0, 0, 30}},
-                             {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {4, 4, 1}}}}}};
+    nlohmann::json finish = {
+        {"name", "Finish"},
+        {"tag", "Finish"},
+        {"position", {0, 0, 30}},
+        {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {4, 4, 1}}}}}};
     Load({racer, finish});
     auto* runner = Find<TestRacer>("Runner");
     auto* body = runner->GetGameObject().GetComponent<engine::RigidBody>();
