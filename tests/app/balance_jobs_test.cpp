@@ -117,7 +117,8 @@ std::string FileText(const std::filesystem::path& file) {
 }
 
 // The main scene with only the levels named, written into `folder`; so that a report stays short.
-std::filesystem::path TrimmedScene(const std::filesystem::path& folder, const std::vector<std::string>& levels) {
+std::filesystem::path TrimmedScene(const std::filesystem::path& folder,
+                                   const std::vector<std::string>& levels) {
     std::ifstream mainScene(STONESPRINT_ASSETS_DIR "/scenes/main.json");
     nlohmann::json scene = nlohmann::json::parse(mainScene);
     bool isTrimmed = false;
@@ -206,10 +207,10 @@ TEST(BalanceJobs, ThreadsThatCannotBeMadeLeaveTheirRacesToTheOnesThatCould) {
             if (line.starts_with("stonesprint: "))
                 said.push_back(line);
         }
-        EXPECT_EQ(said, std::vector<std::string>{"stonesprint: --balance plays on " +
-                                                        std::to_string(made + 1) +
-                                                        " of 6 threads: no more could be made (Resource "
-                                                        "temporarily unavailable)"});
+        EXPECT_EQ(said,
+                  std::vector<std::string>{"stonesprint: --balance plays on " + std::to_string(made + 1) +
+                                           " of 6 threads: no more could be made (Resource "
+                                           "temporarily unavailable)"});
     }
 }
 
