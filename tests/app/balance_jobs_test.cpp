@@ -71,13 +71,14 @@ TEST(BalanceJobs, JobsDefaultsToTheMachinesCoresAndTakesAGivenCount) {
     EXPECT_NE(help.out.find("--jobs N"), std::string::npos) << help.out;
 }
 
-// A race that cannot be set up stops the report on every thread: no rows, and the run ends.
+// A race that cannot be set up stops the report on every thread: no rows, and the run ends. Races failing
+// at once on several threads say why once, as one thread would.
 TEST(BalanceJobs, ARaceThatCannotBeLoadedEndsTheReportWithoutRowsWhateverTheThreads) {
     app_test::TempFolder folder;
     std::ofstream(folder.Path() / "broken.json")
         << R"({"objects": [{"name": "M", "components": [{"type": "LevelManager", "levels": ["Level1"]},)"
         << R"( {"type": "NoSuchComponent"}]}]})";
-    for (int32_t jobs : {1, 4}) {
+    for (int32_t jobs : {1, 4, 8}) {
         SCOPED_TRACE(jobs);
         app::BalanceRun run;
         run.scene = folder.Path() / "broken.json";
@@ -87,7 +88,8 @@ TEST(BalanceJobs, ARaceThatCannotBeLoadedEndsTheReportWithoutRowsWhateverTheThre
         run.jobs = jobs;
         engine::LogCapture log;
         EXPECT_EQ(app::RunBalance(run), std::nullopt);
-        EXPECT_FALSE(log.Errors().empty());
+        ASSERT_EQ(log.Errors().size(), 1u) << ::testing::PrintToString(log.Errors());
+        EXPECT_NE(log.Errors()[0].find("NoSuchComponent"), std::string::npos) << log.Errors()[0];
     }
 }
 
