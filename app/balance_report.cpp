@@ -9,7 +9,9 @@
 #include <mutex>
 #include <new>
 #include <sstream>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -72,6 +74,50 @@ std::optional<RaceResult> PlayRace(const BalanceRun& run, const BalanceRace& ent
     return played;
 }
 
+// The log lines of the race a worker thread is playing (null: none).
+thread_local std::vector<engine::LogLine>* raceLines = nullptr;
+
+// While the races play, each race's log lines are held and written when it ends, so one race's lines stay
+// together; of races that fail together (the memory running out on every thread at once) only the first
+// one's lines are written, not one copy per thread.
+class HeldRaceLog {
+public:
+    HeldRaceLog() {
+        previous = engine::Log::SetSink([this](engine::LogLevel level, std::string_view text) {
+            if (raceLines == nullptr) {
+                if (previous)
+                    previous(level, text);
+                return;
+            }
+            try {
+                raceLines->push_back({level, std::string(text)});
+            } catch (const std::bad_alloc&) {
+                // Out of memory, the line is lost; the race's failure still ends the report.
+            }
+        });
+    }
+    ~HeldRaceLog() { engine::Log::SetSink(std::move(previous)); }
+    HeldRaceLog(const HeldRaceLog&) = delete;
+    HeldRaceLog& operator=(const HeldRaceLog&) = delete;
+
+    // Writes a race's lines, or drops them when it failed after another race's failure was written. True
+    // when this is the failure the report tells.
+    bool Release(std::vector<engine::LogLine>& lines, bool hasFailed) {
+        raceLines = nullptr;
+        const bool isDropped = hasFailed && isFailureTold.exchange(true);
+        if (!isDropped) {
+            for (const engine::LogLine& line : lines)
+                engine::Log::Write(line.level, line.text);
+        }
+        lines.clear();
+        return hasFailed && !isDropped;
+    }
+
+private:
+    engine::Log::Sink previous;
+    std::atomic<bool> isFailureTold{false};
+};
+
 // What a worker's failure is called in the one line that ends the report.
 std::string FailureText(const std::exception_ptr& failure) {
     try {
@@ -95,7 +141,9 @@ std::optional<std::vector<RaceResult>> PlayRaces(const BalanceRun& run,
     std::atomic<bool> hasFailed{false};
     std::mutex failureLock;
     std::exception_ptr failure;
+    HeldRaceLog log;
     auto work = [&](int32_t worker) {
+        std::vector<engine::LogLine> lines;
         try {
             const std::filesystem::path folder = run.dataDirectory / ("worker" + std::to_string(worker));
             std::error_code error;
@@ -104,14 +152,17 @@ std::optional<std::vector<RaceResult>> PlayRaces(const BalanceRun& run,
                 const size_t i = next.fetch_add(1);
                 if (i >= races.size())
                     break;
+                raceLines = &lines;
                 results[i] = PlayRace(run, races[i], folder);
                 if (!results[i])
                     hasFailed = true;
+                log.Release(lines, !results[i]);
             }
         } catch (...) {
-            const std::lock_guard guard(failureLock);
-            if (!failure)
+            if (log.Release(lines, true)) {
+                const std::lock_guard guard(failureLock);
                 failure = std::current_exception();
+            }
             hasFailed = true;
         }
     };
@@ -128,8 +179,8 @@ std::optional<std::vector<RaceResult>> PlayRaces(const BalanceRun& run,
         } catch (const std::exception& error) {
             // Out of threads (a process limit, the memory for a stack): the ones made share the races.
             engine::Log::Info("stonesprint: --balance plays on " + std::to_string(worker) + " of " +
-                                 std::to_string(threads) + " threads: no more could be made (" +
-                                 error.what() + ")");
+                              std::to_string(threads) + " threads: no more could be made (" + error.what() +
+                              ")");
             break;
         }
     }

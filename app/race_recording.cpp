@@ -113,7 +113,8 @@ bool RaceRecording::OpenPartial(std::string& problem) {
     for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
         // Not emptied yet: the file may be another run's recording going on. O_NONBLOCK keeps a named
         // pipe in its place from holding the run up.
-        const int opened = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+        const int opened =
+            ::open(partial.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
         if (opened < 0) {
             problem = "cannot write " + partial.string() + ": " + Reason(errno);
             return false;

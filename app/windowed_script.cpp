@@ -151,7 +151,8 @@ std::optional<std::vector<ScriptAction>> ParseScript(std::string_view text, cons
 
 std::optional<std::vector<ScriptAction>> LoadScript(const std::filesystem::path& file) {
     std::string problem;
-    const std::optional<std::string> text = engine::ReadRegularFile(file, engine::FileKind::InputScript, &problem);
+    const std::optional<std::string> text =
+        engine::ReadRegularFile(file, engine::FileKind::InputScript, &problem);
     if (!text) {
         engine::Log::Error(file.string() + ": " + problem);
         return std::nullopt;

@@ -85,7 +85,7 @@ std::string_view FileKindName(FileKind kind) {
         case FileKind::Replay:
             return "replay file";
         case FileKind::InputScript:
-            return "input script";
+            return "script file";
     }
     return "file";
 }

@@ -37,8 +37,8 @@ enum class FileReadFailure : int32_t {
 
 // The most bytes a file of that kind may have: a replay 64 MiB (hours of frames), a save file 16 MiB, a level
 // 8 MiB, a resource or controller 2 MiB, a name list, an input script or the player's settings 1 MiB, a
-// material or the project settings 256 KiB. Shipped files are a small fraction of these; the limits only stop a wrong or
-// hostile file from eating the phone's memory.
+// material or the project settings 256 KiB. Shipped files are a small fraction of these; the limits only stop
+// a wrong or hostile file from eating the phone's memory.
 size_t MaxFileBytes(FileKind kind);
 // "scene file", "animation controller", ... as error lines name them.
 std::string_view FileKindName(FileKind kind);

@@ -73,13 +73,14 @@ TEST(BalanceJobs, JobsDefaultsToTheMachinesCoresAndTakesAGivenCount) {
     EXPECT_NE(help.out.find("--jobs N"), std::string::npos) << help.out;
 }
 
-// A race that cannot be set up stops the report on every thread: no rows, and the run ends.
+// A race that cannot be set up stops the report on every thread: no rows, and the run ends. Races failing
+// at once on several threads say why once, as one thread would.
 TEST(BalanceJobs, ARaceThatCannotBeLoadedEndsTheReportWithoutRowsWhateverTheThreads) {
     app_test::TempFolder folder;
     std::ofstream(folder.Path() / "broken.json")
         << R"({"objects": [{"name": "M", "components": [{"type": "LevelManager", "levels": ["Level1"]},)"
         << R"( {"type": "NoSuchComponent"}]}]})";
-    for (int32_t jobs : {1, 4}) {
+    for (int32_t jobs : {1, 4, 8}) {
         SCOPED_TRACE(jobs);
         app::BalanceRun run;
         run.scene = folder.Path() / "broken.json";
@@ -89,7 +90,8 @@ TEST(BalanceJobs, ARaceThatCannotBeLoadedEndsTheReportWithoutRowsWhateverTheThre
         run.jobs = jobs;
         engine::LogCapture log;
         EXPECT_EQ(app::RunBalance(run), std::nullopt);
-        EXPECT_FALSE(log.Errors().empty());
+        ASSERT_EQ(log.Errors().size(), 1u) << ::testing::PrintToString(log.Errors());
+        EXPECT_NE(log.Errors()[0].find("NoSuchComponent"), std::string::npos) << log.Errors()[0];
     }
 }
 
@@ -119,7 +121,8 @@ std::string FileText(const std::filesystem::path& file) {
 }
 
 // The main scene with only the levels named, written into `folder`; so that a report stays short.
-std::filesystem::path TrimmedScene(const std::filesystem::path& folder, const std::vector<std::string>& levels) {
+std::filesystem::path TrimmedScene(const std::filesystem::path& folder,
+                                   const std::vector<std::string>& levels) {
     std::ifstream mainScene(STONESPRINT_ASSETS_DIR "/scenes/main.json");
     nlohmann::json scene = nlohmann::json::parse(mainScene);
     bool isTrimmed = false;
@@ -213,10 +216,10 @@ TEST(BalanceJobs, ThreadsThatCannotBeMadeLeaveTheirRacesToTheOnesThatCould) {
             if (line.starts_with("stonesprint: "))
                 said.push_back(line);
         }
-        EXPECT_EQ(said, std::vector<std::string>{"stonesprint: --balance plays on " +
-                                                        std::to_string(made + 1) +
-                                                        " of 6 threads: no more could be made (Resource "
-                                                        "temporarily unavailable)"});
+        EXPECT_EQ(said,
+                  std::vector<std::string>{"stonesprint: --balance plays on " + std::to_string(made + 1) +
+                                           " of 6 threads: no more could be made (Resource "
+                                           "temporarily unavailable)"});
     }
 }
 

@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,48 +262,15 @@ TEST_F(StonesprintReplay, ARecordingThatCannotBeWrittenStopsTheRunWithOneLine) {
         {"--headless", "--data-dir", (folder.Path() / "data").string(), "--record", file.string()},
         folder.Path());
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, std::vector<std::string>{"stonesprint: --record " + file.string() +
-                                                    ": cannot write " + file.string() +
-                                                    ".partial: No such file or directory"});
+    EXPECT_EQ(outcome.err,
+              std::vector<std::string>{"stonesprint: --record " + file.string() + ": cannot write " +
+                                       file.string() + ".partial: No such file or directory"});
     EXPECT_TRUE(outcome.out.empty());
 }
 
-// Starts stonesprint with `args` as a child; its standard output and error go to files in `folder`, and
-// `fileSizeLimit` (bytes, 0: none) limits the files it writes, as a full disk would.
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& folder, rlim_t fileSizeLimit = 0) {
-    std::vector<std::string> arguments = {STONESPRINT_EXECUTABLE};
-    arguments.insert(arguments.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const std::string out = (folder / "child-stdout.txt").string();
-    const std::string err = (folder / "child-stderr.txt").string();
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int outFile = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int errFile = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ::dup2(outFile, STDOUT_FILENO);
-        ::dup2(errFile, STDERR_FILENO);
-        if (fileSizeLimit > 0) {
-            const rlimit limit{fileSizeLimit, fileSizeLimit};
-            ::setrlimit(RLIMIT_FSIZE, &limit);
-        }
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    return pid;
-}
-
-// The child's exit status (-1: killed) and its output lines.
-app_test::ProcessOutcome Wait(pid_t pid, const fs::path& folder) {
-    int status = 0;
-    app_test::ProcessOutcome outcome;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        outcome.status = WEXITSTATUS(status);
-    outcome.out = app_test::TextLines(ReadFile(folder / "child-stdout.txt"));
-    outcome.err = app_test::TextLines(ReadFile(folder / "child-stderr.txt"));
-    return outcome;
+pid_t Spawn(const std::vector<std::string>& args, const fs::path& folder,
+            app_test::ResourceLimit limit = {}) {
+    return app_test::SpawnProcess(STONESPRINT_EXECUTABLE, args, folder, limit);
 }
 
 TEST_F(StonesprintReplay, ASecondRunRecordingToTheSameFileIsRefusedAndTheFirstFinishesWhole) {
@@ -330,7 +296,7 @@ TEST_F(StonesprintReplay, ASecondRunRecordingToTheSameFileIsRefusedAndTheFirstFi
                                                    partial.string() + ")"});
     EXPECT_TRUE(second.out.empty());
 
-    const app_test::ProcessOutcome recorded = Wait(pid, first);
+    const app_test::ProcessOutcome recorded = app_test::WaitProcess(pid, first);
     ASSERT_EQ(recorded.status, 0);
     ASSERT_EQ(recorded.out.size(), 4u);
     EXPECT_FALSE(fs::exists(partial));
@@ -359,12 +325,12 @@ TEST_F(StonesprintReplay, AFullDiskStopsTheRecordingAtTheFirstFailedWriteAndKeep
     constexpr rlim_t kRoom = 16 * 1024;
     const pid_t pid = Spawn({"--headless", "--races", "5", "--data-dir", (folder.Path() / "data").string(),
                              "--record", file.string()},
-                            folder.Path(), kRoom);
-    const app_test::ProcessOutcome outcome = Wait(pid, folder.Path());
+                            folder.Path(), {RLIMIT_FSIZE, kRoom});
+    const app_test::ProcessOutcome outcome = app_test::WaitProcess(pid, folder.Path());
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.err, std::vector<std::string>{"stonesprint: --record " + file.string() +
-                                                    ": cannot write " + partial.string() +
-                                                    ": File too large"});
+    EXPECT_EQ(outcome.err,
+              std::vector<std::string>{"stonesprint: --record " + file.string() + ": cannot write " +
+                                       partial.string() + ": File too large"});
     EXPECT_TRUE(outcome.out.empty()) << "stopped in the first race, not after every race";
     EXPECT_FALSE(fs::exists(file));
     ASSERT_TRUE(fs::exists(partial)) << "kept for the bug report";

@@ -2,7 +2,10 @@
 // Runs the stonesprint executable as a user would, for tests: its exit status, standard output and
 // standard error line by line.
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -48,6 +51,58 @@ inline ProcessOutcome RunProcess(const std::string& executable, const std::vecto
     outcome.out = TextLines(out);
     std::stringstream err;
     err << std::ifstream(errFile).rdbuf();
+    outcome.err = TextLines(err.str());
+    return outcome;
+}
+
+// A limit a child runs under (setrlimit), as a full disk or a small machine would set one.
+struct ResourceLimit {
+    int resource = -1;  // none
+    rlim_t value = 0;
+};
+
+// Starts `executable` with `args` as a child under `limit`; its standard output and error go to files in
+// `folder` (which the limit applies to as well), read back by WaitProcess.
+inline pid_t SpawnProcess(const std::string& executable, const std::vector<std::string>& args,
+                          const std::filesystem::path& folder, ResourceLimit limit = {}) {
+    std::vector<std::string> arguments = {executable};
+    arguments.insert(arguments.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const std::string out = (folder / "child-stdout.txt").string();
+    const std::string err = (folder / "child-stderr.txt").string();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Only calls that are safe between fork and exec.
+        const int outFile = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errFile = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(outFile, STDOUT_FILENO);
+        ::dup2(errFile, STDERR_FILENO);
+        if (limit.resource >= 0) {
+            const rlimit value{limit.value, limit.value};
+            ::setrlimit(limit.resource, &value);
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// The child's exit status (-1 when a signal ended it), its output lines, and `signal`, the signal's number.
+inline ProcessOutcome WaitProcess(pid_t pid, const std::filesystem::path& folder, int* signal = nullptr) {
+    int status = 0;
+    ProcessOutcome outcome;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        outcome.status = WEXITSTATUS(status);
+    if (signal != nullptr)
+        *signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    std::stringstream out;
+    out << std::ifstream(folder / "child-stdout.txt").rdbuf();
+    outcome.out = TextLines(out.str());
+    std::stringstream err;
+    err << std::ifstream(folder / "child-stderr.txt").rdbuf();
     outcome.err = TextLines(err.str());
     return outcome;
 }

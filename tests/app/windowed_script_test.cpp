@@ -68,7 +68,7 @@ TEST(WindowedScript, ABadLineIsOneErrorNamingTheFileAndTheLine) {
         {"7 jump 1 2", "unknown action \"jump\" (down, drag, up, tap, key)"},
         // A terminal would act on the escape bytes of a file printed raw.
         {"7 \x1b[2Jdown 1 2", "unknown action \"\\u001b[2Jdown\" (down, drag, up, tap, key)"},
-        {"7 key sp\x07" "ce down", "unknown key \"sp\\u0007ce\" (space, up, escape, f1)"},
+        {"7 key sp\ace down", "unknown key \"sp\\u0007ce\" (space, up, escape, f1)"},
         {"7 key \xff down", "unknown key \"\xef\xbf\xbd\" (space, up, escape, f1)"},
         {"7 down 1", "'down' takes a position: X Y"},
         {"7 tap 1 2 3", "'tap' takes a position: X Y"},
@@ -110,8 +110,10 @@ TEST_P(HostileScriptFile, IsRefusedWithOneErrorLineNamingTheFile) {
     GetParam().make(file, limit);
     engine::LogCapture log;
     EXPECT_FALSE(LoadScript(file));
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{file.string() + ": " +
-                                                     GetParam().problem("input script", limit)});
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{
+                  file.string() + ": " +
+                  GetParam().problem(engine::FileKindName(engine::FileKind::InputScript), limit)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileScriptFile, ::testing::ValuesIn(engine::testing::UnreadableFiles()),
