@@ -128,6 +128,9 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
     cli.add_flag("--validate-levels", line.isValidateLevels,
                  "Check every level file under the assets folder's levels/ and print one line per problem; "
                  "exit status 1 on any");
+    cli.add_flag("--describe-fields", line.isDescribeFields,
+                 "Print every component type's fields, one line each: kind, default value and inspector "
+                 "annotations (headers, ranges, read-only, hidden); then exit");
     cli.add_flag("--json", line.isJson, "Print each race and the summary as one JSON object per line");
     cli.add_option("--assets", assets, "Assets folder; default the one built with the game")
         ->type_name("DIR");
