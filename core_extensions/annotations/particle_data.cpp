@@ -68,7 +68,7 @@ void ParticleData::Reflect(engine::FieldVisitor& visitor) {
     visitor.Field("lifeTime", lifeTime, engine::HideInInspectorAttribute(), engine::MinAttribute(0.0f));
     // A negative lifetime would destroy each clone before it is seen; a file asking for one is refused.
     if (!(lifeTime >= 0.0f))
-        visitor.RefuseField("lifeTime", "must be 0 or more, not " + engine::detail::HintNumber(lifeTime));
+        visitor.RefuseField("lifeTime", "must be 0 or more, not " + engine::ShortestFloatText(lifeTime));
 }
 
 }  // namespace CoreExtensions

@@ -11,21 +11,19 @@
 
 namespace engine {
 
-namespace detail {
 // Numbers as the field listing writes them: the shortest text that reads back the same float.
-inline std::string HintNumber(float value) {
+inline std::string ShortestFloatText(float value) {
     char text[32];
     const auto result = std::to_chars(text, text + sizeof(text), value);
     return std::string(text, result.ptr);
 }
-}  // namespace detail
 
 // Shown as a slider from `min` to `max`.
 class RangeAttribute final : public FieldAttribute {
 public:
     RangeAttribute(float min, float max) : min(min), max(max) {}
     std::string Describe() const override {
-        return "RangeAttribute(" + detail::HintNumber(min) + ", " + detail::HintNumber(max) + ")";
+        return "RangeAttribute(" + ShortestFloatText(min) + ", " + ShortestFloatText(max) + ")";
     }
     bool operator==(const RangeAttribute&) const = default;
 
@@ -37,7 +35,7 @@ public:
 class MinAttribute final : public FieldAttribute {
 public:
     explicit MinAttribute(float min) : min(min) {}
-    std::string Describe() const override { return "MinAttribute(" + detail::HintNumber(min) + ")"; }
+    std::string Describe() const override { return "MinAttribute(" + ShortestFloatText(min) + ")"; }
     bool operator==(const MinAttribute&) const = default;
 
     float min;
