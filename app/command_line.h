@@ -20,6 +20,8 @@ struct CommandLine {
     bool isBalance = false;
     // Check every level file of the assets folder and print its problems instead of playing.
     bool isValidateLevels = false;
+    // Print every component type's fields with their defaults and inspector annotations instead of playing.
+    bool isDescribeFields = false;
     // Threads --balance plays its races on: --jobs, else the machine's cores (at least 1).
     int32_t jobs = 1;
     // Where --balance also writes its win rates as an SVG bar chart.

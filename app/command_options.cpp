@@ -185,6 +185,10 @@ std::vector<CommandOption> MakeOptions() {
                                "problem; exit status 1 on any",
                        .flag = [](CommandLine& line) -> bool& { return line.isValidateLevels; },
                        .shapesTheRace = true});
+    options.push_back({.name = "--describe-fields",
+                       .help = "Print every component type's fields, one line each: kind, default value and "
+                               "inspector annotations (headers, ranges, read-only, hidden); then exit",
+                       .flag = [](CommandLine& line) -> bool& { return line.isDescribeFields; }});
     options.push_back({.name = "--json",
                        .help = "Print each race and the summary as one JSON object per line",
                        .flag = [](CommandLine& line) -> bool& { return line.isJson; }});

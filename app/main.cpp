@@ -13,12 +13,15 @@
 #include "app/balance_report.h"
 #include "app/bot_table.h"
 #include "app/command_line.h"
+#include "app/engine_setup.h"
 #include "app/headless_runner.h"
 #include "app/level_version.h"
 #include "app/race_report.h"
 #include "app/replay_file.h"
 #include "app/windowed_runner.h"
+#include "engine/core/component_registry.h"
 #include "engine/core/data_directory.h"
+#include "engine/core/field_describer.h"
 #include "engine/core/log.h"
 #include "tools/level_validator.h"
 
@@ -97,6 +100,12 @@ int main(int argc, char** argv) {
 
     // The report owns standard output; the game's lines would break a JSON reader's stream.
     engine::Log::SetSink([](engine::LogLevel, std::string_view text) { std::cerr << text << '\n'; });
+    if (line.isDescribeFields) {
+        engine::ComponentRegistry registry;
+        app::RegisterAllComponents(registry);
+        std::cout << engine::DescribeComponentFields(registry) << std::flush;
+        return 0;
+    }
     std::optional<app::Replay> replay;
     if (line.replay) {
         replay = OpenReplay(line);

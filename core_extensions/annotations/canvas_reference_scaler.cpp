@@ -1,5 +1,7 @@
 #include "core_extensions/annotations/canvas_reference_scaler.h"
 
+#include "core_extensions/annotations/custom_header_attribute.h"
+#include "engine/core/field_hints.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
 #include "engine/ui/input.h"
@@ -7,16 +9,10 @@
 namespace CoreExtensions {
 
 void CanvasReferenceScaler::Reflect(engine::FieldVisitor& visitor) {
-    visitor.Field("mainReferenceResolution", mainReferenceResolution);
-    visitor.Field("matchWidthOrHeight", matchWidthOrHeight);
+    visitor.Field("mainReferenceResolution", mainReferenceResolution,
+                  CustomHeaderAttribute("Canvas Reference Setup", true));
+    visitor.Field("matchWidthOrHeight", matchWidthOrHeight, engine::RangeAttribute(0.0f, 1.0f));
     visitor.Field("uiScaleMode", uiScaleMode);
-}
-
-const std::vector<FieldAnnotation>& CanvasReferenceScaler::FieldAnnotations() {
-    static const std::vector<FieldAnnotation> annotations = {
-        {"mainReferenceResolution", CustomHeaderAttribute("Canvas Reference Setup", true)},
-    };
-    return annotations;
 }
 
 void CanvasReferenceScaler::AdjustReferenceResolution() {

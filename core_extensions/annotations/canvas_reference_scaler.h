@@ -4,11 +4,8 @@
 // A later change of screen size or orientation does not adjust it again. Needs a CanvasScaler on its object
 // (without one it does nothing).
 
-#include <vector>
-
 #include <glm/glm.hpp>
 
-#include "core_extensions/annotations/field_annotation.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/ui/canvas_scaler.h"
@@ -32,8 +29,6 @@ public:
 
     void OnCreate() override { AdjustReferenceResolution(); }
     void Reflect(engine::FieldVisitor& visitor) override;
-
-    static const std::vector<FieldAnnotation>& FieldAnnotations();
 
 private:
     void AdjustReferenceResolution();

@@ -4,9 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/field_attribute.h"
+
 namespace CoreExtensions {
 
-class CustomHeaderAttribute {
+class CustomHeaderAttribute final : public engine::FieldAttribute {
 public:
     explicit CustomHeaderAttribute(std::string name, bool isTitle = false)
         : name(std::move(name)), isTitle(isTitle) {}
@@ -15,6 +17,10 @@ public:
     void SetName(std::string newName) { name = std::move(newName); }
     bool IsTitle() const { return isTitle; }
     void SetIsTitle(bool title) { isTitle = title; }
+
+    std::string Describe() const override {
+        return "CustomHeaderAttribute(\"" + name + "\"" + (isTitle ? ", true)" : ")");
+    }
 
     bool operator==(const CustomHeaderAttribute&) const = default;
 

@@ -5,9 +5,11 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/field_attribute.h"
+
 namespace CoreExtensions {
 
-class GroupAttribute {
+class GroupAttribute final : public engine::FieldAttribute {
 public:
     // No prefix, shown always.
     GroupAttribute() = default;
@@ -20,6 +22,10 @@ public:
     bool OnlyShowPrefixIfNotExpanded() const { return onlyShowPrefixIfNotExpanded; }
     void SetOnlyShowPrefixIfNotExpanded(bool onlyWhenCollapsed) {
         onlyShowPrefixIfNotExpanded = onlyWhenCollapsed;
+    }
+
+    std::string Describe() const override {
+        return "GroupAttribute(\"" + prefixText + "\", " + (onlyShowPrefixIfNotExpanded ? "true)" : "false)");
     }
 
     bool operator==(const GroupAttribute&) const = default;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/field_hints.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
@@ -63,8 +64,11 @@ void ParticleData::CreateAndPlay(const glm::vec3& position, const glm::quat& rot
 }
 
 void ParticleData::Reflect(engine::FieldVisitor& visitor) {
-    visitor.Field("effect", effect);
-    visitor.Field("lifeTime", lifeTime);
+    visitor.Field("effect", effect, engine::HideInInspectorAttribute());
+    visitor.Field("lifeTime", lifeTime, engine::HideInInspectorAttribute(), engine::MinAttribute(0.0f));
+    // A negative lifetime would destroy each clone before it is seen; a file asking for one is refused.
+    if (!(lifeTime >= 0.0f))
+        visitor.RefuseField("lifeTime", "must be 0 or more, not " + engine::ShortestFloatText(lifeTime));
 }
 
 }  // namespace CoreExtensions

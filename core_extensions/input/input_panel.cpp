@@ -1,5 +1,6 @@
 #include "core_extensions/input/input_panel.h"
 
+#include "core_extensions/annotations/custom_header_attribute.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/input.h"
 
@@ -11,16 +12,16 @@ InputPanel::InputPanel() {
 }
 
 void InputPanel::Reflect(engine::FieldVisitor& visitor) {
-    visitor.Field("OnDragFullInfo", OnDragFullInfo);
+    visitor.Field("OnDragFullInfo", OnDragFullInfo, CustomHeaderAttribute("Full Info Events", true));
     visitor.Field("OnPointerDownFullInfo", OnPointerDownFullInfo);
     visitor.Field("OnPointerUpFullInfo", OnPointerUpFullInfo);
     visitor.Field("OnPointerExitFullInfo", OnPointerExitFullInfo);
-    visitor.Field("OnDragDelta", OnDragDelta);
-    visitor.Field("OnDragPosition", OnDragPosition);
+    visitor.Field("OnDragDelta", OnDragDelta, CustomHeaderAttribute("Delta Event", true));
+    visitor.Field("OnDragPosition", OnDragPosition, CustomHeaderAttribute("Position Events", true));
     visitor.Field("OnPointDownPosition", OnPointDownPosition);
     visitor.Field("OnPointerUpPosition", OnPointerUpPosition);
     visitor.Field("OnPointerExitPosition", OnPointerExitPosition);
-    visitor.Field("OnPointerDownEvent", OnPointerDownEvent);
+    visitor.Field("OnPointerDownEvent", OnPointerDownEvent, CustomHeaderAttribute("Pointer Events", true));
     visitor.Field("OnPointerUpEvent", OnPointerUpEvent);
     visitor.Field("OnPointerExitEvent", OnPointerExitEvent);
 }

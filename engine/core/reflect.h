@@ -8,6 +8,7 @@
 //                                           // (abstract bases such as Handle<Collider> too)
 //       visitor.Field("onClick", onClick);  // SceneEvent
 //       visitor.Field("levels", levels);    // std::vector of any of these, or of records with Reflect
+//       visitor.Field("sight", sight, RangeAttribute(-1.0f, 1.0f));  // inspector annotations, any number
 //   }
 //
 // Reflect must list the same fields in the same order every time it runs, whatever the values: the clone
@@ -22,6 +23,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/field_attribute.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -166,6 +168,18 @@ public:
             Visit(name, value);
         }
     }
+
+    // A field with inspector annotations: each is handed to Annotate, in order, just before the field.
+    template <class T, class... Attributes>
+    requires(sizeof...(Attributes) > 0 && (std::is_base_of_v<FieldAttribute, Attributes> &&
+                                           ...)) void Field(std::string_view name, T& value,
+                                                            const Attributes&... attributes) {
+        (Annotate(attributes), ...);
+        Field(name, value);
+    }
+
+    // An annotation of the field visited next. Loaders and clones have no use for them.
+    virtual void Annotate(const FieldAttribute& attribute) { (void)attribute; }
 
     // Leaves: an empty name means "the next element of the list being visited".
     virtual void Visit(std::string_view name, bool& value) = 0;

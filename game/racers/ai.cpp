@@ -1,5 +1,6 @@
 #include "game/racers/ai.h"
 
+#include "core_extensions/annotations/custom_header_attribute.h"
 #include "core_extensions/extensions/particle_system_extensions.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
@@ -21,15 +22,18 @@ AI::AI() {
 
 void AI::Reflect(engine::FieldVisitor& visitor) {
     BaseCharacter::Reflect(visitor);
-    visitor.Field("directionCheckFrequency", directionCheckFrequency);
+    visitor.Field("directionCheckFrequency", directionCheckFrequency,
+                  CoreExtensions::CustomHeaderAttribute("Movement"));
     visitor.Field("directionRandomizer", directionRandomizer);
     visitor.Field("freezeAvoidanceRange", freezeAvoidanceRange);
     visitor.Field("freezeAvoidanceResult", freezeAvoidanceResult);
     visitor.Field("freezeAvoidanceMoveRestartDelay", freezeAvoidanceMoveRestartDelay);
-    visitor.Field("gender", gender);
-    visitor.Field("stonePoseStayInterval", stonePoseStayInterval);
+    visitor.Field("gender", gender, CoreExtensions::CustomHeaderAttribute("Gender"));
+    visitor.Field("stonePoseStayInterval", stonePoseStayInterval,
+                  CoreExtensions::CustomHeaderAttribute("Stone Pose"));
     visitor.Field("stoneBreakParticle", stoneBreakParticle);
-    visitor.Field("maxRayDistance", maxRayDistance);
+    visitor.Field("maxRayDistance", maxRayDistance,
+                  CoreExtensions::CustomHeaderAttribute("Obstacle Avoidance"));
     visitor.Field("rayMask", rayMask);
     visitor.Field("castSphereRadius", castSphereRadius);
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core_extensions/extensions/animator_extensions.h"
+#include "engine/core/field_hints.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
@@ -17,6 +18,7 @@
 #include "game/racers/detail/racer_math.h"
 #include "game/racers/player.h"
 #include "game/racers/pushable.h"
+#include "game/racers/read_only_attribute.h"
 
 namespace game {
 
@@ -54,18 +56,20 @@ void BaseCharacter::Reflect(engine::FieldVisitor& visitor) {
     visitor.Field("regularMovementSpeed", regularMovementSpeed);
     visitor.Field("pushingMovementSpeed", pushingMovementSpeed);
     visitor.Field("animationCrossFadeDuration", animationCrossFadeDuration);
-    visitor.Field("isIdle", isIdle);
-    visitor.Field("isMobile", isMobile);
-    visitor.Field("hasTurnedToStone", hasTurnedToStone);
-    visitor.Field("hasBeenDetected", hasBeenDetected);
+    visitor.Field("isIdle", isIdle, ::ReadOnlyAttribute());
+    visitor.Field("isMobile", isMobile, ::ReadOnlyAttribute());
+    visitor.Field("hasTurnedToStone", hasTurnedToStone, ::ReadOnlyAttribute());
+    visitor.Field("hasBeenDetected", hasBeenDetected, ::ReadOnlyAttribute());
     visitor.Field("isPushing", isPushing);
     visitor.Field("targetPushable", targetPushable);
-    visitor.Field("pushableBreakSight", pushableBreakSight);
+    visitor.Field("pushableBreakSight", pushableBreakSight, engine::RangeAttribute(-1.0f, 1.0f),
+                  engine::TooltipAttribute("Least cosine between the facing and the way to the crate"));
     visitor.Field("pushableBreakDistance", pushableBreakDistance);
-    visitor.Field("isGettingHit", isGettingHit);
+    visitor.Field("isGettingHit", isGettingHit, ::ReadOnlyAttribute());
     visitor.Field("forceMode", forceMode);
     visitor.Field("forceMultiplier", forceMultiplier);
-    visitor.Field("minPunchSight", minPunchSight);
+    visitor.Field("minPunchSight", minPunchSight, engine::RangeAttribute(-1.0f, 1.0f),
+                  engine::TooltipAttribute("A punch lands above this cosine between facing and victim"));
     visitor.Field("turnToCameraDuration", turnToCameraDuration);
     visitor.Field("turnToCameraEase", turnToCameraEase);
     visitor.Field("meshMaterialData", meshMaterialData);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core_extensions/annotations/custom_header_attribute.h"
 #include "core_extensions/extensions/particle_system_extensions.h"
 #include "core_extensions/extensions/transform_extensions.h"
 #include "engine/core/game_object.h"
@@ -16,6 +17,7 @@
 #include "game/presentation/camera_manager.h"
 #include "game/presentation/ui_manager.h"
 #include "game/racers/detail/racer_math.h"
+#include "game/racers/read_only_attribute.h"
 
 namespace game {
 
@@ -32,8 +34,9 @@ Player::Player() {
 void Player::Reflect(engine::FieldVisitor& visitor) {
     BaseCharacter::Reflect(visitor);
     visitor.Field("joystick", joystick);
-    visitor.Field("hasInput", hasInput);
-    visitor.Field("stoneBreakTapAmount", stoneBreakTapAmount);
+    visitor.Field("hasInput", hasInput, ::ReadOnlyAttribute());
+    visitor.Field("stoneBreakTapAmount", stoneBreakTapAmount,
+                  CoreExtensions::CustomHeaderAttribute("Stone Pose"));
     visitor.Field("reloadTapTransform", reloadTapTransform);
     visitor.Field("animationDelay", animationDelay);
     visitor.Field("stoneBreakParticle", stoneBreakParticle);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core_extensions/annotations/custom_header_attribute.h"
+#include "core_extensions/annotations/read_only_attribute.h"
 #include "engine/core/game_object.h"
 #include "engine/core/reflect.h"
 #include "engine/core/runtime.h"
@@ -22,13 +24,13 @@ constexpr int32_t kWidestHalfAngle = 180;
 }  // namespace
 
 void FieldOfView::Reflect(engine::FieldVisitor& visitor) {
-    visitor.Field("rayMask", rayMask);
+    visitor.Field("rayMask", rayMask, CoreExtensions::CustomHeaderAttribute("FOV Visualization", true));
     visitor.Field("rayPoint", rayPoint);
     visitor.Field("fovConePositionOffset", fovConePositionOffset);
     visitor.Field("rayCountMultiplier", rayCountMultiplier);
     visitor.Field("rayAngle", rayAngle);
     visitor.Field("maxRayDistance", maxRayDistance);
-    visitor.Field("rayCount", rayCount);
+    visitor.Field("rayCount", rayCount, CoreExtensions::ReadOnlyAttribute());
 }
 
 void FieldOfView::SetData(float sourceRayAngle, float sourceMaxRayDistance) {

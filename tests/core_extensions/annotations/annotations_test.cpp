@@ -1,11 +1,13 @@
-// The values the inspector annotations carry, and that annotated fields are fields the inspector can see.
+// The values the inspector annotations carry, how each describes itself, and the scaler's annotated fields.
 
 #include <gtest/gtest.h>
 
 #include "core_extensions/annotations/canvas_reference_scaler.h"
-#include "core_extensions/annotations/field_annotation.h"
-#include "engine/core/field_rows.h"
-#include "engine/testing/harness.h"
+#include "core_extensions/annotations/custom_header_attribute.h"
+#include "core_extensions/annotations/group_attribute.h"
+#include "core_extensions/annotations/read_only_attribute.h"
+#include "engine/core/field_describer.h"
+#include "engine/core/field_hints.h"
 
 namespace CoreExtensions {
 namespace {
@@ -45,21 +47,35 @@ TEST(AnnotationsTest, PropertiesCanBeWritten) {
     EXPECT_EQ(group, GroupAttribute("P"));
 }
 
-TEST(AnnotationsTest, EveryAnnotatedFieldOfTheScalerIsInItsFieldList) {
-    engine::Harness harness;
-    auto* scaler = harness.GetScene().CreateObject("Canvas").AddComponent<CanvasReferenceScaler>();
-    std::vector<std::string> paths;
-    for (const engine::InspectedField& row : engine::InspectFields(*scaler))
-        paths.push_back(row.path);
+TEST(AnnotationsTest, EachDescribesItselfWithItsValues) {
+    const std::pair<std::string, const char*> cases[] = {
+        {CustomHeaderAttribute("Movement").Describe(), "CustomHeaderAttribute(\"Movement\")"},
+        {CustomHeaderAttribute("Pointer Events", true).Describe(),
+         "CustomHeaderAttribute(\"Pointer Events\", true)"},
+        {GroupAttribute().Describe(), "GroupAttribute(\"\", false)"},
+        {GroupAttribute("Tuning: ").Describe(), "GroupAttribute(\"Tuning: \", true)"},
+        {ReadOnlyAttribute().Describe(), "CoreExtensions::ReadOnlyAttribute"},
+        {engine::RangeAttribute(-1.0f, 0.5f).Describe(), "RangeAttribute(-1, 0.5)"},
+        {engine::MinAttribute(0.0f).Describe(), "MinAttribute(0)"},
+        {engine::TooltipAttribute("seconds").Describe(), "TooltipAttribute(\"seconds\")"},
+        {engine::HideInInspectorAttribute().Describe(), "HideInInspectorAttribute"},
+    };
+    for (const auto& [described, expected] : cases)
+        EXPECT_EQ(described, expected);
+}
 
-    ASSERT_FALSE(CanvasReferenceScaler::FieldAnnotations().empty());
-    for (const FieldAnnotation& annotated : CanvasReferenceScaler::FieldAnnotations()) {
-        SCOPED_TRACE(annotated.field);
-        EXPECT_NE(std::find(paths.begin(), paths.end(), annotated.field), paths.end());
-    }
-    EXPECT_EQ(
-        CanvasReferenceScaler::FieldAnnotations().front(),
-        (FieldAnnotation{"mainReferenceResolution", CustomHeaderAttribute("Canvas Reference Setup", true)}));
+// The scaler's fields as an inspector shows them, defaults included.
+TEST(AnnotationsTest, TheScalerDescribesItsDefaultsAndAnnotations) {
+    CanvasReferenceScaler scaler;
+    const std::vector<engine::DescribedField> expected = {
+        {"mainReferenceResolution",
+         "vector2",
+         "(1536, 2048)",
+         {"CustomHeaderAttribute(\"Canvas Reference Setup\", true)"}},
+        {"matchWidthOrHeight", "float", "0", {"RangeAttribute(0, 1)"}},
+        {"uiScaleMode", "int", "1", {}},
+    };
+    EXPECT_EQ(engine::DescribeFields(scaler), expected);
 }
 
 }  // namespace

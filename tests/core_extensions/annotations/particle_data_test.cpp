@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "core_extensions/annotations/particle_data.h"
-#include "engine/testing/harness.h"
+#include "engine/core/field_describer.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/scene.h"
 #include "engine/render/register_render_components.h"
+#include "engine/testing/harness.h"
 
 namespace CoreExtensions {
 namespace {
@@ -127,6 +128,47 @@ TEST_F(ParticleDataTest, SceneFilesFillItAsARecord) {
     ASSERT_NE(confetti, nullptr);
     EXPECT_EQ(confetti->burst.effect.Get(), harness.Find<engine::ParticleSystem>("Finish/Burst"));
     EXPECT_FLOAT_EQ(confetti->burst.lifeTime, 1.5f);
+}
+
+TEST_F(ParticleDataTest, BothFieldsAreHiddenAndTheLifetimeHasAFloorOfZero) {
+    Confetti confetti;
+    const std::vector<engine::DescribedField> expected = {
+        {"burst", "record", "", {}},
+        {"burst.effect", "reference to ParticleSystem", "none", {"HideInInspectorAttribute"}},
+        {"burst.lifeTime", "float", "0", {"HideInInspectorAttribute", "MinAttribute(0)"}},
+    };
+    EXPECT_EQ(engine::DescribeFields(confetti), expected);
+}
+
+TEST_F(ParticleDataTest, ANegativeLifetimeIsRefusedWithOneLine) {
+    struct LifetimeCase {
+        const char* lifeTime;
+        bool isLoaded;
+    };
+    for (const LifetimeCase& testCase :
+         {LifetimeCase{"0", true}, LifetimeCase{"-1", false}, LifetimeCase{"-0.001", false}}) {
+        SCOPED_TRACE(testCase.lifeTime);
+        engine::Harness fresh;
+        fresh.Components().Register<Confetti>();
+        engine::LogCapture log;
+        const bool isLoaded =
+            fresh.LoadSceneText(std::string(R"({"objects": [{"name": "Finish", "components": [)"
+                                            R"({"type": "Confetti", "burst": {"lifeTime": )") +
+                                    testCase.lifeTime + "}}]}]}",
+                                "finish.json");
+        EXPECT_EQ(isLoaded, testCase.isLoaded);
+        if (testCase.isLoaded) {
+            EXPECT_TRUE(log.Errors().empty());
+            continue;
+        }
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find("finish.json"), std::string::npos) << log.Errors()[0];
+        EXPECT_NE(
+            log.Errors()[0].find(std::string("burst.lifeTime': must be 0 or more, not ") + testCase.lifeTime),
+            std::string::npos)
+            << log.Errors()[0];
+        EXPECT_EQ(fresh.Find<Confetti>("Finish"), nullptr) << "nothing of a refused file stays";
+    }
 }
 
 }  // namespace

@@ -54,14 +54,24 @@ TEST_P(FpsCounterSettling, ShowsTheSmoothedFrameTimeAndRateInTheirColour) {
     EXPECT_EQ(text->color, steady.color);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, FpsCounterSettling,
-    ::testing::Values(Settling{1.0 / 60.0, 1.0f, "MS: 16.7\nFPS:  60", FPSCounter::GreenColor},
-                      Settling{1.0 / 30.0, 1.0f, "MS: 33.3\nFPS:  30", FPSCounter::OrangeColor},
-                      Settling{1.0 / 20.0, 1.0f, "MS: 50.0\nFPS:  20", FPSCounter::RedColor},
-                      // Slowed or stopped, the game still draws at 60.
-                      Settling{1.0 / 60.0, 0.0f, "MS: 16.7\nFPS:  60", FPSCounter::GreenColor},
-                      Settling{1.0 / 60.0, 0.25f, "MS: 16.7\nFPS:  60", FPSCounter::GreenColor}));
+// The three colours as the designers gave them: red below 25 frames per second, orange below 35, green
+// from there.
+constexpr glm::vec4 kRed{1.0f, 0.2f, 0.2f, 1.0f};
+constexpr glm::vec4 kOrange{1.0f, 0.63f, 0.18f, 1.0f};
+constexpr glm::vec4 kGreen{0.23f, 1.0f, 0.2f, 1.0f};
+
+INSTANTIATE_TEST_SUITE_P(Frames, FpsCounterSettling,
+                         ::testing::Values(Settling{1.0 / 60.0, 1.0f, "MS: 16.7\nFPS:  60", kGreen},
+                                           Settling{1.0 / 30.0, 1.0f, "MS: 33.3\nFPS:  30", kOrange},
+                                           Settling{1.0 / 20.0, 1.0f, "MS: 50.0\nFPS:  20", kRed},
+                                           // Just either side of the two thresholds.
+                                           Settling{1.0 / 24.0, 1.0f, "MS: 41.7\nFPS:  24", kRed},
+                                           Settling{1.0 / 26.0, 1.0f, "MS: 38.5\nFPS:  26", kOrange},
+                                           Settling{1.0 / 34.0, 1.0f, "MS: 29.4\nFPS:  34", kOrange},
+                                           Settling{1.0 / 36.0, 1.0f, "MS: 27.8\nFPS:  36", kGreen},
+                                           // Slowed or stopped, the game still draws at 60.
+                                           Settling{1.0 / 60.0, 0.0f, "MS: 16.7\nFPS:  60", kGreen},
+                                           Settling{1.0 / 60.0, 0.25f, "MS: 16.7\nFPS:  60", kGreen}));
 
 TEST(FpsCounter, UpdateLevelTextWritesTheOptionalLabel) {
     engine::Harness harness;
