@@ -117,7 +117,8 @@ std::string FileText(const std::filesystem::path& file) {
 
 TEST(BalanceJobs, OneTwoAndFourThreadsPrintTheSameRowsAndDrawTheSameChart) {
     app_test::TempFolder folder;
-    // The main scene with its first and last level only, so that the report stays short.
+    // The main scene with two of its shorter levels only (the first and second), so that the report
+    // stays short whatever the number of bots.
     std::ifstream mainScene(STONESPRINT_ASSETS_DIR "/scenes/main.json");
     nlohmann::json scene = nlohmann::json::parse(mainScene);
     bool isTrimmed = false;
@@ -126,7 +127,7 @@ TEST(BalanceJobs, OneTwoAndFourThreadsPrintTheSameRowsAndDrawTheSameChart) {
             continue;
         for (nlohmann::json& component : object["components"]) {
             if (component.value("type", "") == "LevelManager") {
-                component["levels"] = {"Level1", "Level5"};
+                component["levels"] = {"Level1", "Level2"};
                 isTrimmed = true;
             }
         }
