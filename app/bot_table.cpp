@@ -14,7 +14,8 @@ namespace {
 
 constexpr std::array kBotTypes = {
     BotType{"careful", "runs only while the watcher shows its back", "#2e8b57", &MakeCarefulBot},
-    BotType{"reckless", "holds the joystick forward all race, taps out of stone", "#d2691e", &MakeRecklessBot},
+    BotType{"reckless", "holds the joystick forward all race, taps out of stone", "#d2691e",
+            &MakeRecklessBot},
     BotType{"idle", "never touches the joystick", "#708090", &MakeIdleBot},
     BotType{"timid", "stops as soon as the warning shows, runs again once the watcher's back is turned",
             "#6a5acd", &MakeTimidBot},

@@ -64,7 +64,8 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
         const bool isGiven = given.Has(option.name);
         if (!option.read || (!isGiven && !option.whenAbsent))
             continue;
-        const std::string refusal = option.read(isGiven ? texts[option.name] : *option.whenAbsent, given, line);
+        const std::string refusal =
+            option.read(isGiven ? texts[option.name] : *option.whenAbsent, given, line);
         if (!refusal.empty()) {
             err << "stonesprint: " << option.name << " " << refusal << "\n";
             return kBadCommandLine;

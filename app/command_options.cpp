@@ -113,31 +113,33 @@ std::vector<CommandOption> MakeOptions() {
                        .help = "Races to play, " + RangeText<int32_t>(1, kMostRaces) +
                                "; after a win the bot taps NEXT, after a loss RETRY; default 1",
                        .shapesTheRace = true,
-                       .read = WholeInto<int32_t>(1, kMostRaces,
-                                                  [](CommandLine& line) -> int32_t& { return line.run.races; })});
+                       .read = WholeInto<int32_t>(
+                           1, kMostRaces, [](CommandLine& line) -> int32_t& { return line.run.races; })});
     options.push_back({.name = "--seed",
                        .valueName = "S",
                        .help = "Seed of the random generator, " + RangeText<uint64_t>(0, UINT64_MAX) +
                                "; a seed replays a run exactly; default 1",
                        .shapesTheRace = true,
-                       .read = WholeInto<uint64_t>(0, UINT64_MAX,
-                                                   [](CommandLine& line) -> uint64_t& { return line.run.seed; })});
-    options.push_back({.name = "--reaction",
-                       .valueName = "SECONDS",
-                       .help = "How late the careful bot sees the watcher turn, in seconds from 0 to " +
-                               Decimal(kLongestReaction) + "; default " + Decimal(HeadlessRun{}.reactionSeconds),
-                       .shapesTheRace = true,
-                       .read = [](const std::string& text, Given, CommandLine& line) {
-                           const std::optional<double> seconds = Seconds(text, kLongestReaction);
-                           if (!seconds)
-                               return Takes("a number of seconds from 0 to " + Decimal(kLongestReaction), text);
-                           line.run.reactionSeconds = *seconds;
-                           return std::string();
-                       }});
+                       .read = WholeInto<uint64_t>(
+                           0, UINT64_MAX, [](CommandLine& line) -> uint64_t& { return line.run.seed; })});
+    options.push_back(
+        {.name = "--reaction",
+         .valueName = "SECONDS",
+         .help = "How late the careful bot sees the watcher turn, in seconds from 0 to " +
+                 Decimal(kLongestReaction) + "; default " + Decimal(HeadlessRun{}.reactionSeconds),
+         .shapesTheRace = true,
+         .read = [](const std::string& text, Given, CommandLine& line) {
+             const std::optional<double> seconds = Seconds(text, kLongestReaction);
+             if (!seconds)
+                 return Takes("a number of seconds from 0 to " + Decimal(kLongestReaction), text);
+             line.run.reactionSeconds = *seconds;
+             return std::string();
+         }});
     options.push_back({.name = "--data-dir",
                        .valueName = "DIR",
-                       .help = "Folder for settings, saves and analytics.jsonl; default $STONESPRINT_DATA_DIR, "
-                               "else $XDG_DATA_HOME/stonesprint, else ~/.local/share/stonesprint",
+                       .help =
+                           "Folder for settings, saves and analytics.jsonl; default $STONESPRINT_DATA_DIR, "
+                           "else $XDG_DATA_HOME/stonesprint, else ~/.local/share/stonesprint",
                        .read = [](const std::string& text, Given, CommandLine& line) {
                            if (text.empty())
                                return Takes("a folder", text);
@@ -146,17 +148,19 @@ std::vector<CommandOption> MakeOptions() {
                        }});
     options.push_back(
         {.name = "--balance",
-         .help = "Play --races races (default 50) of every level with each bot and print win rate, mean place, "
-                 "mean race time and mean times turned to stone per level and bot",
+         .help =
+             "Play --races races (default 50) of every level with each bot and print win rate, mean place, "
+             "mean race time and mean times turned to stone per level and bot",
          .flag = [](CommandLine& line) -> bool& { return line.isBalance; },
          .shapesTheRace = true,
-         .read = [](const std::string&, Given given, CommandLine& line) {
-             if (given.Has("--validate-levels"))
-                 return Takes("no --validate-levels with it", "--validate-levels");
-             if (!given.Has("--races"))
-                 line.run.races = kBalanceRaces;
-             return std::string();
-         }});
+         .read =
+             [](const std::string&, Given given, CommandLine& line) {
+                 if (given.Has("--validate-levels"))
+                     return Takes("no --validate-levels with it", "--validate-levels");
+                 if (!given.Has("--races"))
+                     line.run.races = kBalanceRaces;
+                 return std::string();
+             }});
     options.push_back({.name = "--jobs",
                        .valueName = "N",
                        .help = "With --balance: races played at once, each on a thread of its own, " +
@@ -181,8 +185,9 @@ std::vector<CommandOption> MakeOptions() {
                            return std::string();
                        }});
     options.push_back({.name = "--validate-levels",
-                       .help = "Check every level file under the assets folder's levels/ and print one line per "
-                               "problem; exit status 1 on any",
+                       .help =
+                           "Check every level file under the assets folder's levels/ and print one line per "
+                           "problem; exit status 1 on any",
                        .flag = [](CommandLine& line) -> bool& { return line.isValidateLevels; },
                        .shapesTheRace = true});
     options.push_back({.name = "--describe-fields",
@@ -214,8 +219,9 @@ std::vector<CommandOption> MakeOptions() {
                        }});
     options.push_back({.name = "--window",
                        .valueName = "TEXT",
-                       .help = "Window size in pixels, WxH (default 540x1170, a portrait phone); with --replay "
-                               "the size may be left out",
+                       .help =
+                           "Window size in pixels, WxH (default 540x1170, a portrait phone); with --replay "
+                           "the size may be left out",
                        .isValueOptional = true,
                        .read = [](const std::string& text, Given, CommandLine& line) {
                            line.isWindowGiven = true;
@@ -232,8 +238,9 @@ std::vector<CommandOption> MakeOptions() {
                        .flag = [](CommandLine& line) -> bool& { return line.windowed.isFullscreen; }});
     options.push_back({.name = "--frames",
                        .valueName = "TEXT",
-                       .help = "With --screenshot (or --script): frames to render before the picture is taken "
-                               "(or the run ends)",
+                       .help =
+                           "With --screenshot (or --script): frames to render before the picture is taken "
+                           "(or the run ends)",
                        .read = [](const std::string& text, Given given, CommandLine& line) {
                            const std::optional<int64_t> count = WholeNumber<int64_t>(text, 1, kMostFrames);
                            if (!count)
@@ -278,8 +285,9 @@ std::vector<CommandOption> MakeOptions() {
                        }});
     options.push_back({.name = "--replay",
                        .valueName = "FILE",
-                       .help = "Play a recorded run again from FILE, headless (or in a window with --window); "
-                               "the seed, level and bot come from the file",
+                       .help =
+                           "Play a recorded run again from FILE, headless (or in a window with --window); "
+                           "the seed, level and bot come from the file",
                        .read = [](const std::string& text, Given given, CommandLine& line) {
                            for (const CommandOption& other : CommandOptions()) {
                                if (other.shapesTheRace && given.Has(other.name))

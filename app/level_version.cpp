@@ -67,7 +67,8 @@ std::optional<std::vector<ReplayFileVersion>> LevelFileVersions(const std::files
         if (std::string path = InsideAssets(read.file, assetsDirectory); !path.empty())
             versions.push_back({std::move(path), HashText(read.hash)});
     }
-    if (versions.empty() || versions.front().path != std::filesystem::path(scene).lexically_normal().generic_string()) {
+    if (versions.empty() ||
+        versions.front().path != std::filesystem::path(scene).lexically_normal().generic_string()) {
         problem = (assetsDirectory / scene).string() + ": the scene is not inside the assets folder";
         return std::nullopt;
     }

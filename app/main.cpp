@@ -71,7 +71,8 @@ std::optional<app::Replay> OpenReplay(app::CommandLine& line) {
     std::string problem;
     std::optional<app::Replay> replay = app::LoadReplay(*line.replay, problem);
     if (replay && replay->header.player != app::kWindowPlayer && !app::BotFromName(replay->header.player))
-        problem = "line 1: \"player\" must be " + app::BotNameList(", ") + " or " + std::string(app::kWindowPlayer);
+        problem =
+            "line 1: \"player\" must be " + app::BotNameList(", ") + " or " + std::string(app::kWindowPlayer);
     else if (replay)
         problem = app::CheckReplayLevels(*replay, line.run.assetsDirectory);
     if (!problem.empty()) {

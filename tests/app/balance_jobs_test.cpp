@@ -144,7 +144,7 @@ std::filesystem::path TrimmedScene(const std::filesystem::path& folder,
 
 TEST(BalanceJobs, OneTwoAndFourThreadsPrintTheSameRowsAndDrawTheSameChart) {
     app_test::TempFolder folder;
-    const auto sceneFile = TrimmedScene(folder.Path(), {"Level1", "Level5"});
+    const auto sceneFile = TrimmedScene(folder.Path(), {"Level1", "Level2"});
 
     std::vector<std::string> outputs;
     std::vector<std::string> charts;
