@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/core/log.h"
@@ -63,21 +64,34 @@ int32_t IdAfter(std::string_view reference, std::string_view prefix) {
     return id;
 }
 
-// "$prefix<id>" names an object made in code while it lives; `kind` is "material" or "mesh".
+// What both kinds share: an empty text names nothing (no problem), and "$prefix<id>" names an object made
+// in code while it lives; `kind` is "material" or "mesh". Nullopt for any other text: a name for the kind's
+// own lookup.
 template <class T>
-std::shared_ptr<T> FindLive(std::string_view reference, std::string_view prefix, const LiveTable<T>& table,
-                            std::string_view kind, std::string* problem) {
+std::optional<std::shared_ptr<T>> FindNoneOrLive(std::string_view reference, std::string_view prefix,
+                                                 const LiveTable<T>& table, std::string_view kind,
+                                                 std::string* problem) {
+    if (problem != nullptr)
+        problem->clear();
+    if (reference.empty())
+        return nullptr;
+    if (!reference.starts_with(prefix))
+        return std::nullopt;
     const int32_t id = IdAfter(reference, prefix);
     std::shared_ptr<T> found = id > 0 ? table.Find(id) : nullptr;
-    if (!found && problem != nullptr)
+    if (!found && problem != nullptr) {
         *problem = std::string(kind) + " reference '" + std::string(reference) + "' names no live " +
                    std::string(kind);
+    }
     return found;
 }
 
 // The logging form of a Find: the same words as a line of their own.
 template <class T>
-std::shared_ptr<T> LogProblem(std::shared_ptr<T> found, std::string problem) {
+std::shared_ptr<T> FindLogged(std::string_view reference,
+                              std::shared_ptr<T> (*find)(std::string_view, std::string*)) {
+    std::string problem;
+    std::shared_ptr<T> found = find(reference, &problem);
     if (!problem.empty()) {
         problem[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(problem[0])));
         Log::Error(problem);
@@ -125,18 +139,12 @@ std::string AssetReference::OfMaterial(const std::shared_ptr<Material>& material
 }
 
 std::shared_ptr<Material> AssetReference::ToMaterial(std::string_view reference) {
-    std::string problem;
-    std::shared_ptr<Material> material = FindMaterial(reference, &problem);
-    return LogProblem(std::move(material), std::move(problem));
+    return FindLogged(reference, &AssetReference::FindMaterial);
 }
 
 std::shared_ptr<Material> AssetReference::FindMaterial(std::string_view reference, std::string* problem) {
-    if (problem != nullptr)
-        problem->clear();
-    if (reference.empty())
-        return nullptr;
-    if (reference.starts_with(kMaterialPrefix))
-        return FindLive(reference, kMaterialPrefix, LiveMaterials(), "material", problem);
+    if (auto found = FindNoneOrLive(reference, kMaterialPrefix, LiveMaterials(), "material", problem))
+        return *found;
     std::string why;
     std::shared_ptr<Material> material = MaterialLibrary::Load(reference, &why);
     if (!material && problem != nullptr)
@@ -156,18 +164,12 @@ std::string AssetReference::OfMesh(const std::shared_ptr<Mesh>& mesh) {
 }
 
 std::shared_ptr<Mesh> AssetReference::ToMesh(std::string_view reference) {
-    std::string problem;
-    std::shared_ptr<Mesh> mesh = FindMesh(reference, &problem);
-    return LogProblem(std::move(mesh), std::move(problem));
+    return FindLogged(reference, &AssetReference::FindMesh);
 }
 
 std::shared_ptr<Mesh> AssetReference::FindMesh(std::string_view reference, std::string* problem) {
-    if (problem != nullptr)
-        problem->clear();
-    if (reference.empty())
-        return nullptr;
-    if (reference.starts_with(kMeshPrefix))
-        return FindLive(reference, kMeshPrefix, LiveMeshes(), "mesh", problem);
+    if (auto found = FindNoneOrLive(reference, kMeshPrefix, LiveMeshes(), "mesh", problem))
+        return *found;
     if (auto type = MeshBuilder::PrimitiveFromName(reference))
         return MeshBuilder::Primitive(*type);
     if (problem != nullptr) {
