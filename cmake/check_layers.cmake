@@ -1,7 +1,8 @@
 # Fails when a source file includes a header from a layer above its own. Layers, lowest first, come from
 # STONESPRINT_LAYERS in the top-level CMakeLists; a folder inside a layer belongs to that layer unless it is
-# a layer of its own (engine/platform/sdl sits above engine/platform). The utility library and the game
-# each count as one layer: their folders may use each other, as the game's managers and racers do.
+# a layer of its own (engine/platform/sdl sits above engine/platform). The utility library counts as one
+# layer: its folders may use each other. The game's folders are layers of their own, in the list's order
+# (racers, watcher, flow, presentation): the layers above listen to the signals of those below.
 #   cmake -DROOT=<source dir> "-DLAYERS=engine/core;engine/physics;..." -P check_layers.cmake
 
 function(layer_rank path out)
@@ -15,7 +16,7 @@ function(layer_rank path out)
       set(best_length ${length})
       set(rank ${index})
       # Folders of one group share the group's rank: the rank of its first folder.
-      foreach(group core_extensions game)
+      foreach(group core_extensions)
         string(FIND "${layer}" "${group}/" in_group)
         if(in_group EQUAL 0)
           set(rank ${GROUP_RANK_${group}})
@@ -30,7 +31,7 @@ endfunction()
 # The rank of a group is the index of its first folder in the layer list.
 set(index 0)
 foreach(layer IN LISTS LAYERS)
-  foreach(group core_extensions game)
+  foreach(group core_extensions)
     string(FIND "${layer}" "${group}/" in_group)
     if(in_group EQUAL 0 AND NOT DEFINED GROUP_RANK_${group})
       set(GROUP_RANK_${group} ${index})

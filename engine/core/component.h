@@ -132,6 +132,22 @@ protected:
     // also for calls the base makes by that name.
     void RegisterRoutine(std::string name, std::function<Routine()> start);
     void RegisterRoutine(std::string name, std::function<Routine(float)> start);
+    // Binds a member routine by pointer, named once where the class declares the name:
+    //   RegisterRoutine(kMovementRoutine, &BaseCharacter::MovementRoutine);
+    // The call goes through `this`, so a virtual routine reaches the override of the derived class.
+    template <class C>
+    void RegisterRoutine(std::string_view name, Routine (C::*routine)()) {
+        C* self = static_cast<C*>(this);
+        RegisterRoutine(std::string(name),
+                        std::function<Routine()>([self, routine] { return (self->*routine)(); }));
+    }
+    template <class C>
+    void RegisterRoutine(std::string_view name, Routine (C::*routine)(float)) {
+        C* self = static_cast<C*>(this);
+        RegisterRoutine(std::string(name), std::function<Routine(float)>([self, routine](float argument) {
+                            return (self->*routine)(argument);
+                        }));
+    }
     // `operation` takes nothing or one parameter of a kind listed in event_argument.h.
     template <class F>
     void RegisterOperation(std::string name, F operation) {

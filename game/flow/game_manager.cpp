@@ -11,9 +11,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/flow/analytics.h"
+#include "game/flow/flow_links.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/level_object.h"
-#include "game/presentation/ui_manager.h"
 #include "game/racers/ai.h"
 #include "game/racers/base_character.h"
 #include "game/racers/player.h"
@@ -28,8 +28,10 @@ constexpr size_t kPodiumPlaces = 3;
 }  // namespace
 
 GameManager::GameManager() {
-    RegisterRoutine("CrownCheckRoutine", [this] { return CrownCheckRoutine(); });
+    RegisterRoutine(kCrownCheckRoutine, &GameManager::CrownCheckRoutine);
     RegisterOperation("OnLevelStart", [this] { OnLevelStart(); });
+    // The screen listens from the start.
+    FlowLinks::Connect(*this);
 }
 
 void GameManager::Reflect(engine::FieldVisitor& visitor) {
@@ -76,7 +78,7 @@ void GameManager::OnLevelReset() {
         if (auto material = CoreExtensions::ListExtensions::GetRandom(bgMaterials))
             CoreExtensions::RendererExtensions::ChangeMaterial(*bgRenderer, material, 0);
     }
-    UIManager::Instance()->UpdateLevelText();
+    OnLevelResetEvent.Invoke(*this);
 }
 
 void GameManager::OnLevelStart() {
@@ -89,11 +91,9 @@ void GameManager::OnLevelStart() {
     if (LevelObject* level = LevelManager::Instance()->currentLevel.Get(); level != nullptr && level->looker)
         level->looker->StartPatrol();
 
-    UIManager* ui = UIManager::Instance();
-    ui->ShowPanel(PanelType::Gameplay);
-    ui->ShowPanel(PanelType::Tutorial, false);
+    OnLevelStartedEvent.Invoke(*this);
     Analytics::SendLevelStart(LevelIdentifier());
-    StartRoutine("CrownCheckRoutine");
+    StartRoutine(kCrownCheckRoutine);
 }
 
 engine::Routine GameManager::CrownCheckRoutine() {
@@ -110,7 +110,7 @@ engine::Routine GameManager::CrownCheckRoutine() {
         levelCharacters = ranking;
         for (size_t i = 0; i < levelCharacters.size(); ++i)
             levelCharacters[i]->SetCrownVisibility(i == 0);
-        UIManager::Instance()->UpdateRankingList();
+        OnRankingChangedEvent.Invoke(*this);
         co_await engine::Wait::Seconds(crownCheckInterval);
     }
 }
@@ -120,7 +120,7 @@ void GameManager::AddToFinishList(BaseCharacter& character) {
                                         [&](const auto& finished) { return finished.Get() == &character; });
     if (isRecorded)
         return;
-    StopRoutine("CrownCheckRoutine");
+    StopRoutine(kCrownCheckRoutine);
     finishedCharacters.emplace_back(&character);
     PlayerLevelCompletionCheck();
 }
@@ -137,12 +137,12 @@ void GameManager::PlayerLevelCompletionCheck() {
                               [&](const auto& finished) { return finished.Get() == player.Get(); });
     if (count <= kPodiumPlaces && hasPlayerFinished) {
         StopWatcher();
-        StopRoutine("CrownCheckRoutine");
+        StopRoutine(kCrownCheckRoutine);
         Analytics::SendLevelComplete(LevelIdentifier(), 0, true);
         OnLevelWin();
     } else if (count >= kPodiumPlaces) {
         StopWatcher();
-        StopRoutine("CrownCheckRoutine");
+        StopRoutine(kCrownCheckRoutine);
         Analytics::SendLevelComplete(LevelIdentifier(), 0, false);
         OnLevelFail();
     }
@@ -185,15 +185,13 @@ void GameManager::OnLevelWin() {
     CoreExtensions::ParticleSystemExtensions::SafePlay(confettiParticle);
     const auto characters = levelCharacters;
     CompleteRacers(characters);
-    UIManager::Instance()->UpdateWinUI(PlayerPlace());
-    UIManager::Instance()->ShowPanel(PanelType::Win);
+    OnLevelWonEvent.Invoke(*this, PlayerPlace());
 }
 
 void GameManager::OnLevelFail() {
     const auto characters = levelCharacters;
     CompleteRacers(characters);
-    UIManager::Instance()->UpdateLoseUI(PlayerPlace());
-    UIManager::Instance()->ShowPanel(PanelType::Lose);
+    OnLevelLostEvent.Invoke(*this, PlayerPlace());
 }
 
 }  // namespace game

@@ -4,11 +4,13 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core_extensions/singleton/mono_singleton.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/core/signal.h"
 #include "engine/render/material.h"
 
 namespace engine {
@@ -25,6 +27,20 @@ class Player;
 class GameManager : public CoreExtensions::MonoSingleton<GameManager> {
     ENGINE_COMPONENT("GameManager")
 public:
+    static constexpr std::string_view kCrownCheckRoutine = "CrownCheckRoutine";
+
+    // --- What the race tells the screen and the sound (flow_links.h); listeners run inside the call. ---
+    // A new level copy took its racers and the player stands on its spawn point.
+    engine::Signal<GameManager&> OnLevelResetEvent;
+    // The race began: racers run and the watcher patrols; the analytics event follows.
+    engine::Signal<GameManager&> OnLevelStartedEvent;
+    // The ranking was refreshed (levelCharacters, leader first).
+    engine::Signal<GameManager&> OnRankingChangedEvent;
+    // The race was decided, with the player's 0-based place in the last ranking; every racer has
+    // already cheered or slumped.
+    engine::Signal<GameManager&, int32_t> OnLevelWonEvent;
+    engine::Signal<GameManager&, int32_t> OnLevelLostEvent;
+
     // Shrink time of touched grass (s); read by the grass.
     float grassScaleInterval = 0.75f;
     // The player's racer: a scene object outside the levels, in every race.

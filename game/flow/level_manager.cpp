@@ -8,21 +8,29 @@
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
 #include "engine/core/settings_store.h"
+#include "game/flow/flow_links.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_object.h"
-#include "game/presentation/ui_manager.h"
 
 namespace game {
 
 namespace {
 constexpr float kFadeDuration = 0.5f;
 constexpr engine::TweenEase kFadeEase = engine::TweenEase::InOutSine;
+
+engine::Tween FadeScreen(bool toOpaque) {
+    const auto fadeScreen = FlowLinks::Answers().fadeScreen;
+    return fadeScreen != nullptr ? fadeScreen(toOpaque, kFadeDuration, kFadeEase) : engine::Tween{};
+}
+
 }  // namespace
 
 LevelManager::LevelManager() {
-    RegisterRoutine("LevelChangeRoutine", [this] { return LevelChangeRoutine(); });
+    RegisterRoutine(kLevelChangeRoutine, &LevelManager::LevelChangeRoutine);
     RegisterOperation("NextLevel", [this] { NextLevel(); });
     RegisterOperation("ReplayLevel", [this] { ReplayLevel(); });
+    // The screen listens from the start.
+    FlowLinks::Connect(*this);
 }
 
 void LevelManager::Reflect(engine::FieldVisitor& visitor) {
@@ -33,7 +41,7 @@ void LevelManager::Reflect(engine::FieldVisitor& visitor) {
 
 void LevelManager::OnStart() {
     CreateLevelList();
-    StartRoutine("LevelChangeRoutine");
+    StartRoutine(kLevelChangeRoutine);
 }
 
 int32_t LevelManager::SavedLevelCount() {
@@ -53,7 +61,7 @@ void LevelManager::CreateLevelList() {
 
 void LevelManager::NextLevel() {
     // A Next during a change is ignored, like a Retry: the count would rise for a level not yet shown.
-    if (IsRoutineRunning("LevelChangeRoutine"))
+    if (IsRoutineRunning(kLevelChangeRoutine))
         return;
     // Kept at the largest count rather than wrapping to a negative one, which would replay level 1.
     const int64_t next =
@@ -65,18 +73,18 @@ void LevelManager::NextLevel() {
 void LevelManager::ReplayLevel() {
     // A second Retry during a change is ignored: otherwise two fades would drive the one image and the
     // level just placed would be replaced once more.
-    if (IsRoutineRunning("LevelChangeRoutine"))
+    if (IsRoutineRunning(kLevelChangeRoutine))
         return;
-    StartRoutine("LevelChangeRoutine");
+    StartRoutine(kLevelChangeRoutine);
 }
 
 engine::Routine LevelManager::LevelChangeRoutine() {
     if (currentLevel) {
-        co_await UIManager::Instance()->Fade(FadeType::In, kFadeDuration, kFadeEase).WaitForCompletion();
+        co_await FadeScreen(true).WaitForCompletion();
         if (currentLevel)
             GetScene().Destroy(&currentLevel->GetGameObject());
     }
-    UIManager::Instance()->HidePanel(PanelType::All);
+    OnLevelClearedEvent.Invoke(*this);
 
     LevelObject* levelTemplate = shuffledLevels.empty() ? nullptr : shuffledLevels.front().Get();
     if (levelTemplate == nullptr) {
@@ -92,11 +100,11 @@ engine::Routine LevelManager::LevelChangeRoutine() {
     CoreExtensions::TransformExtensions::Show(*clone);
     GameManager::Instance()->OnLevelReset();
 
-    co_await UIManager::Instance()->Fade(FadeType::Out, kFadeDuration, kFadeEase).WaitForCompletion();
+    co_await FadeScreen(false).WaitForCompletion();
     co_await engine::Wait::NextFrame();
-    UIManager::Instance()->HideFadePanel();
+    OnRevealedEvent.Invoke(*this);
     co_await engine::Wait::NextFrame();
-    UIManager::Instance()->ShowPanel(PanelType::TapToPlay);
+    OnReadyEvent.Invoke(*this);
     co_await engine::Wait::NextFrame();
 }
 

@@ -9,6 +9,7 @@
 #include "core_extensions/singleton/mono_singleton.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "engine/core/signal.h"
 
 namespace game {
 
@@ -19,6 +20,15 @@ class LevelManager : public CoreExtensions::MonoSingleton<LevelManager> {
 public:
     // Settings key of the number of levels completed (absent reads as 0).
     static constexpr std::string_view PrefsLevelKey = "Level";
+    static constexpr std::string_view kLevelChangeRoutine = "LevelChangeRoutine";
+
+    // --- What a level change tells the screen (flow_links.h), in this order; listeners run inside it. ---
+    // The old copy is gone (or there was none), behind the opaque fade; the new one is placed next.
+    engine::Signal<LevelManager&> OnLevelClearedEvent;
+    // The fade back to clear ended a frame ago: the new level shows.
+    engine::Signal<LevelManager&> OnRevealedEvent;
+    // A frame later: the level waits for the tap to play.
+    engine::Signal<LevelManager&> OnReadyEvent;
 
     // The level templates in authored order; set in the scene, never changed by code.
     std::vector<engine::Handle<LevelObject>> levels;

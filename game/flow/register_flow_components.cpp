@@ -4,6 +4,7 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/flow/level_object.h"
+#include "game/flow/race_listeners.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ void RegisterFlowComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameManager>();
     registry.Register<LevelManager>();
     registry.Register<LevelObject>();
+    ListenToRacers();
 }
 
 }  // namespace game

@@ -7,7 +7,7 @@ class ComponentRegistry;
 
 namespace game {
 
-// GameManager, LevelManager, LevelObject.
+// GameManager, LevelManager, LevelObject; and the race listens to its racers from now on.
 void RegisterFlowComponents(engine::ComponentRegistry& registry);
 
 }  // namespace game

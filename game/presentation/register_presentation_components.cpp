@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "game/presentation/camera_manager.h"
 #include "game/presentation/name_manager.h"
+#include "game/presentation/screen_listeners.h"
 #include "game/presentation/ui_manager.h"
 
 namespace game {
@@ -11,6 +12,7 @@ void RegisterPresentationComponents(engine::ComponentRegistry& registry) {
     registry.Register<UIManager>();
     registry.Register<NameManager>();
     registry.Register<CameraManager>();
+    ListenToTheGame();
 }
 
 }  // namespace game

@@ -7,7 +7,8 @@ class ComponentRegistry;
 
 namespace game {
 
-// UIManager, NameManager, CameraManager.
+// UIManager, NameManager, CameraManager; and the screen listens to the race, the racers and the watcher from
+// now on.
 void RegisterPresentationComponents(engine::ComponentRegistry& registry);
 
 }  // namespace game

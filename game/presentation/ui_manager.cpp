@@ -13,7 +13,7 @@
 namespace game {
 
 UIManager::UIManager() {
-    RegisterRoutine("RankingAtStartRoutine", [this] { return RankingAtStartRoutine(); });
+    RegisterRoutine(kRankingAtStartRoutine, &UIManager::RankingAtStartRoutine);
 }
 
 void UIManager::Reflect(engine::FieldVisitor& visitor) {
@@ -28,7 +28,7 @@ void UIManager::Reflect(engine::FieldVisitor& visitor) {
 }
 
 void UIManager::OnStart() {
-    StartRoutine("RankingAtStartRoutine");
+    StartRoutine(kRankingAtStartRoutine);
 }
 
 engine::Routine UIManager::RankingAtStartRoutine() {

@@ -27,6 +27,7 @@ class UIManager : public CoreExtensions::MonoSingleton<UIManager> {
 public:
     // Settings key of the one-time tutorial hint: a text, absent reads as "false".
     static constexpr std::string_view PrefsTutorialKey = "TutorialPlayed";
+    static constexpr std::string_view kRankingAtStartRoutine = "RankingAtStartRoutine";
 
 private:
     // Full-screen image whose alpha Fade animates.

@@ -2,22 +2,20 @@
 
 #include "core_extensions/annotations/custom_header_attribute.h"
 #include "core_extensions/extensions/particle_system_extensions.h"
+#include "engine/core/debug_draw.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_world.h"
-#include "game/flow/level_manager.h"
-#include "game/flow/level_object.h"
-#include "game/presentation/name_manager.h"
 #include "game/racers/detail/racer_math.h"
+#include "game/racers/racer_links.h"
 
 namespace game {
 
 AI::AI() {
-    RegisterRoutine("StonePoseRecoverRoutine",
-                    std::function<engine::Routine()>([this] { return StonePoseRecoverRoutine(); }));
+    RegisterRoutine(kStonePoseRecoverRoutine, &AI::StonePoseRecoverRoutine);
 }
 
 void AI::Reflect(engine::FieldVisitor& visitor) {
@@ -39,7 +37,8 @@ void AI::Reflect(engine::FieldVisitor& visitor) {
 }
 
 void AI::SetName() {
-    characterName = NameManager::Instance()->GetNameByGender(gender);
+    if (const auto nameForGender = RacerLinks::Answers().nameForGender)
+        characterName = nameForGender(gender);
 }
 
 void AI::Initialize() {
@@ -70,16 +69,17 @@ engine::Routine AI::MovementRoutine() {
 }
 
 glm::vec3 AI::GetDirection() {
-    LevelObject* level = LevelManager::Instance()->currentLevel.Get();
+    const auto finishLineOfLevel = RacerLinks::Answers().finishLine;
+    const engine::Transform* finishLine = finishLineOfLevel != nullptr ? finishLineOfLevel() : nullptr;
     // Without a finish line there is nowhere to head for: the racer stands.
-    if (level == nullptr || !level->finishLine)
+    if (finishLine == nullptr)
         return glm::vec3(0.0f);
     const glm::vec3 position = GetTransform().Position();
-    const glm::vec3 toFinish = level->finishLine->Position() - position;
+    const glm::vec3 toFinish = finishLine->Position() - position;
     const glm::vec3 origin = position + engine::kUp;
     engine::PhysicsWorld* world = GetRuntime().GetSystem<engine::PhysicsWorld>();
     engine::RaycastHit hit;
-
+    DrawProbe(origin, lastDirection);
     if (world != nullptr &&
         world->SphereCast(origin, castSphereRadius, lastDirection, maxRayDistance, rayMask, hit)) {
         // Blocked ahead: turn along the obstacle's face, right or left at even odds.
@@ -87,6 +87,7 @@ glm::vec3 AI::GetDirection() {
         lastDirection = engine::LookRotation(hit.normal, engine::kUp) * glm::vec3(side, 0.0f, 0.0f);
         return lastDirection;
     }
+    DrawProbe(origin, toFinish);
     if (world != nullptr &&
         world->SphereCast(origin, castSphereRadius, toFinish, maxRayDistance, rayMask, hit)) {
         // Free ahead but the finish is hidden: keep the heading. The stored heading may be the long way
@@ -106,33 +107,40 @@ void AI::OnDetectedByLooker() {
         return;
     // Stops in time: stands still until the restart delay has passed.
     isRecovering = true;
-    StopRoutine("MovementRoutine");
+    StopRoutine(kMovementRoutine);
     StopMotion();
     isIdle = true;
     isMobile = false;
     CrossFade(idleAnimationName, animationCrossFadeDuration);
-    StartRoutine("StonePoseRecoverRoutine");
+    StartRoutine(kStonePoseRecoverRoutine);
 }
 
 engine::Routine AI::StonePoseRecoverRoutine() {
     co_await engine::Wait::Seconds(freezeAvoidanceMoveRestartDelay);
     hasBeenDetected = false;
     // Its first step runs now, while isRecovering still holds back the run fade.
-    StartRoutine("MovementRoutine");
+    StartRoutine(kMovementRoutine);
     isRecovering = false;
 }
 
 engine::Routine AI::StonePoseRoutine() {
+    OnTurnedToStoneEvent.Invoke(*this);
     SetStoneMaterials();
-    StopRoutine("MovementRoutine");
+    StopRoutine(kMovementRoutine);
     co_await engine::Wait::Seconds(stonePoseStayInterval.Get());
     CoreExtensions::ParticleSystemExtensions::SafePlay(stoneBreakParticle);
+    OnFreedEvent.Invoke(*this);
     hasTurnedToStone = false;
     SetDefaultMaterials();
     CrossFade(idleAnimationName, animationCrossFadeDuration);
     isIdle = true;
     isMobile = false;
-    StartRoutine("MovementRoutine");
+    StartRoutine(kMovementRoutine);
+}
+
+void AI::DrawProbe(const glm::vec3& origin, const glm::vec3& direction) const {
+    // Only the way matters: the cast reaches maxRayDistance along it, and so does the line.
+    engine::DebugDraw::Ray(origin, detail::SafeNormalize(direction) * maxRayDistance, engine::kDebugWhite);
 }
 
 }  // namespace game

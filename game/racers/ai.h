@@ -19,6 +19,9 @@ namespace game {
 
 class AI : public BaseCharacter {
     ENGINE_COMPONENT("AI")
+public:
+    static constexpr std::string_view kStonePoseRecoverRoutine = "StonePoseRecoverRoutine";
+
 private:
     // Least time between two heading decisions (s of game time).
     float directionCheckFrequency = 0.1f;
@@ -54,7 +57,7 @@ public:
     bool IsRecovering() const { return isRecovering; }
     CoreExtensions::Gender GetGender() const { return gender; }
 
-    // Draws the racer's name by gender from the name manager.
+    // Draws the racer's name by gender from the names the layers above give (the name manager).
     void SetName() override;
     // Takes the racer's facing as its heading, then the racer's start-up.
     void Initialize() override;
@@ -70,6 +73,8 @@ protected:
 private:
     engine::Routine StonePoseRecoverRoutine();
     glm::vec3 GetDirection();
+    // Draws one obstacle probe as a developer line, while gizmos are on.
+    void DrawProbe(const glm::vec3& origin, const glm::vec3& direction) const;
 };
 
 }  // namespace game

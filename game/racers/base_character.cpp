@@ -12,28 +12,21 @@
 #include "engine/platform/platform_services.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tween_system.h"
-#include "game/flow/game_manager.h"
-#include "game/presentation/camera_manager.h"
-#include "game/racers/ai.h"
 #include "game/racers/detail/racer_math.h"
-#include "game/racers/player.h"
 #include "game/racers/pushable.h"
+#include "game/racers/racer_links.h"
+#include "game/racers/racer_of.h"
 #include "game/racers/read_only_attribute.h"
 
 namespace game {
 
 BaseCharacter::BaseCharacter() {
-    // The lambdas call through `this`, so each name reaches the kind's own override.
-    RegisterRoutine("MovementRoutine",
-                    std::function<engine::Routine()>([this] { return MovementRoutine(); }));
-    RegisterRoutine("PunchRoutine", std::function<engine::Routine()>([this] { return PunchRoutine(); }));
-    RegisterRoutine("ReceiveHitRoutine",
-                    std::function<engine::Routine()>([this] { return ReceiveHitRoutine(); }));
-    RegisterRoutine("StoneDetectionRoutine", std::function<engine::Routine(float)>([this](float effectTime) {
-                        return StoneDetectionRoutine(effectTime);
-                    }));
-    RegisterRoutine("StonePoseRoutine",
-                    std::function<engine::Routine()>([this] { return StonePoseRoutine(); }));
+    // Bound through `this`, so each name reaches the kind's own override.
+    RegisterRoutine(kMovementRoutine, &BaseCharacter::MovementRoutine);
+    RegisterRoutine(kPunchRoutine, &BaseCharacter::PunchRoutine);
+    RegisterRoutine(kReceiveHitRoutine, &BaseCharacter::ReceiveHitRoutine);
+    RegisterRoutine(kStoneDetectionRoutine, &BaseCharacter::StoneDetectionRoutine);
+    RegisterRoutine(kStonePoseRoutine, &BaseCharacter::StonePoseRoutine);
 
     RegisterOperation("OnLevelStart", std::function<void()>([this] { OnLevelStart(); }));
     RegisterOperation("OnLevelComplete", std::function<void()>([this] { OnLevelComplete(); }));
@@ -44,6 +37,9 @@ BaseCharacter::BaseCharacter() {
                       std::function<void(float)>([this](float effectTime) { TurnIntoStone(effectTime); }));
     RegisterOperation("SetDefaultMaterials", std::function<void()>([this] { SetDefaultMaterials(); }));
     RegisterOperation("SetStoneMaterials", std::function<void()>([this] { SetStoneMaterials(); }));
+
+    // The layers above listen from the start.
+    RacerLinks::Connect(*this);
 }
 
 void BaseCharacter::Reflect(engine::FieldVisitor& visitor) {
@@ -93,7 +89,7 @@ void BaseCharacter::Initialize() {
 void BaseCharacter::OnLevelStart() {
     didFinish = false;
     Initialize();
-    StartRoutine("MovementRoutine");
+    StartRoutine(kMovementRoutine);
 }
 
 void BaseCharacter::Move(const glm::vec3& direction) {
@@ -141,14 +137,8 @@ void BaseCharacter::OnTriggerContact(engine::Component& otherCollider) {
         OnHitFinish();
     if (other.CompareTag("Pushable"))
         OnHitPushable(other.GetComponent<Pushable>());
-    if (other.CompareTag("Player")) {
-        if (Player* player = GameManager::Instance()->player.Get())
-            player->ReceiveHitFromOther(*this);
-    }
-    if (other.CompareTag("AI")) {
-        if (AI* ai = other.GetComponent<AI>())
-            ai->ReceiveHitFromOther(*this);
-    }
+    if (BaseCharacter* racer = RacerOf(other))
+        racer->ReceiveHitFromOther(*this);
 }
 
 void BaseCharacter::OnHitPushable(Pushable* pushable) {
@@ -160,6 +150,7 @@ void BaseCharacter::OnHitPushable(Pushable* pushable) {
     pushable->OnAttach(*this);
     isPushing = true;
     CrossFade(pushAnimationName, animationCrossFadeDuration);
+    OnPushStartedEvent.Invoke(*this, *pushable);
 }
 
 bool BaseCharacter::IsPushableInSight(const Pushable* pushable) const {
@@ -209,21 +200,22 @@ void BaseCharacter::ReceiveHitFromOther(BaseCharacter& other) {
     if (hasTurnedToStone || didFinish || other.hasTurnedToStone || &other == this)
         return;
     // The player feels every contact, whether or not a blow lands.
-    if (dynamic_cast<Player*>(&other) != nullptr)
+    if (other.IsPlayer())
         PlayHaptic(engine::HapticImpact::Medium);
     const glm::vec3 away =
         detail::SafeNormalize(engine::Flat(GetTransform().Position() - other.GetTransform().Position()));
     if (glm::dot(away, other.GetTransform().Forward()) <= other.MinPunchSight())
         return;
     other.PlayPunchAnimation();
-    StartRoutine("ReceiveHitRoutine");
+    StartRoutine(kReceiveHitRoutine);
     if (body)
         body->AddForce(away * forceMultiplier, forceMode);
+    OnHitEvent.Invoke(*this, other);
 }
 
 void BaseCharacter::PlayPunchAnimation() {
     if (animator)
-        StartRoutine("PunchRoutine");
+        StartRoutine(kPunchRoutine);
 }
 
 engine::Routine BaseCharacter::PunchRoutine() {
@@ -258,15 +250,16 @@ void BaseCharacter::OnHitFinish() {
     }
     CrossFade(idleAnimationName, animationCrossFadeDuration);
     SetDefaultMaterials();
-    GameManager::Instance()->AddToFinishList(*this);
+    OnFinishedEvent.Invoke(*this);
 }
 
 void BaseCharacter::TurnIntoStone(float effectTime) {
     if (hasTurnedToStone || hasBeenDetected || didFinish)
         return;
     hasBeenDetected = true;
+    OnStruckEvent.Invoke(*this);
     OnDetectedByLooker();
-    StartRoutine("StoneDetectionRoutine", effectTime);
+    StartRoutine(kStoneDetectionRoutine, effectTime);
 }
 
 engine::Routine BaseCharacter::StoneDetectionRoutine(float effectTime) {
@@ -274,14 +267,14 @@ engine::Routine BaseCharacter::StoneDetectionRoutine(float effectTime) {
     if (!isMobile || didFinish) {
         hasTurnedToStone = false;
     } else {
-        StopRoutine("ReceiveHitRoutine");
+        StopRoutine(kReceiveHitRoutine);
         // The cut-off hit reaction cannot clear its own flag; left set, it would keep the racer from ever
         // fading back into its run after the stone pose.
         isGettingHit = false;
         DetachTargetPushable();
         hasTurnedToStone = true;
         CrossFade(stonePoseAnimationName, animationCrossFadeDuration);
-        StartRoutine("StonePoseRoutine");
+        StartRoutine(kStonePoseRoutine);
     }
     hasBeenDetected = false;
 }
@@ -306,7 +299,8 @@ void BaseCharacter::PlaySadAnimation() {
 }
 
 void BaseCharacter::TurnToCamera(std::function<void()> onRotationComplete) {
-    engine::Camera* camera = CameraManager::GameCamera();
+    const auto gameCamera = RacerLinks::Answers().gameCamera;
+    engine::Camera* camera = gameCamera != nullptr ? gameCamera() : nullptr;
     if (camera == nullptr) {
         // Nothing to turn to; the reaction still plays.
         if (onRotationComplete)

@@ -7,7 +7,9 @@
 // Call-order rules: a routine started by name runs its first step inside the starting call, so the stone
 // look (and the player's break-free panel) is in place before StoneDetectionRoutine clears
 // hasBeenDetected. OnHitFinish and OnLevelComplete stop every routine of the racer; the end-of-race turn
-// is a tween and is not stopped with them.
+// is a tween and is not stopped with them. The racer's On...Event signals are synchronous: their
+// listeners (the layers above, wired through racer_links.h) run inside the racer's call, at the point
+// it raises them, before the racer goes on.
 
 #include <functional>
 #include <string>
@@ -20,6 +22,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/reflect.h"
+#include "engine/core/signal.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/platform/haptics.h"
@@ -34,6 +37,29 @@ class BaseCharacter : public engine::Component {
     ENGINE_COMPONENT_BASE("BaseCharacter")
 
 public:
+    // The racer's routines, started and stopped by these names.
+    static constexpr std::string_view kMovementRoutine = "MovementRoutine";
+    static constexpr std::string_view kPunchRoutine = "PunchRoutine";
+    static constexpr std::string_view kReceiveHitRoutine = "ReceiveHitRoutine";
+    static constexpr std::string_view kStoneDetectionRoutine = "StoneDetectionRoutine";
+    static constexpr std::string_view kStonePoseRoutine = "StonePoseRoutine";
+
+    // --- What the racer tells the race, the screen and the sound. ---
+    // Crossed the finish line: once per race, once the racer has stopped and lost its stone look.
+    engine::Signal<BaseCharacter&> OnFinishedEvent;
+    // The watcher's gaze struck the racer while it moved; the verdict follows after the grace time.
+    engine::Signal<BaseCharacter&> OnStruckEvent;
+    // The stone pose begins; raised by the kind's stone pose once its own set-up is done.
+    engine::Signal<BaseCharacter&> OnTurnedToStoneEvent;
+    // A tap on the stone: the taps made so far in this pose, and the taps it needs.
+    engine::Signal<BaseCharacter&, int32_t, int32_t> OnStoneTappedEvent;
+    // The stone pose ends: raised just before the racer's stone flag clears and it runs again.
+    engine::Signal<BaseCharacter&> OnFreedEvent;
+    // A crate push starts.
+    engine::Signal<BaseCharacter&, Pushable&> OnPushStartedEvent;
+    // A punch landed on this racer (the first); the second is the attacker.
+    engine::Signal<BaseCharacter&, BaseCharacter&> OnHitEvent;
+
     // The racer's trigger volume; switched off when the racer finishes.
     engine::Handle<engine::Collider> triggerCollider;
 
@@ -116,6 +142,8 @@ public:
     bool IsPushing() const { return isPushing; }
     bool IsGettingHit() const { return isGettingHit; }
     Pushable* TargetPushable() const { return targetPushable.Get(); }
+    // The racer the person holding the phone controls: it feels every contact with another racer.
+    virtual bool IsPlayer() const { return false; }
 
     // --- Virtual operations, in slot order. ---
     // Before the first frame; the base does nothing.

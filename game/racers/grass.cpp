@@ -5,7 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween_system.h"
-#include "game/flow/game_manager.h"
+#include "game/racers/racer_links.h"
 
 namespace game {
 namespace {
@@ -26,7 +26,10 @@ void Grass::OnTriggerContact(engine::Component& /*otherCollider*/) {
     CollectActive(GetTransform(), tufts);
     if (tufts.size() < 2)
         return;
-    const float interval = GameManager::Instance()->grassScaleInterval;
+    const auto scaleInterval = RacerLinks::Answers().grassScaleInterval;
+    if (scaleInterval == nullptr)
+        return;
+    const float interval = scaleInterval();
     // The patch itself keeps its scale; only its tufts shrink.
     for (size_t i = 1; i < tufts.size(); ++i)
         engine::TweenScale(*tufts[i], 0.0f, interval).SetEase(engine::TweenEase::OutSine);

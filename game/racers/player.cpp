@@ -12,11 +12,8 @@
 #include "engine/tween/tween_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/input.h"
-#include "game/flow/level_manager.h"
-#include "game/flow/level_object.h"
-#include "game/presentation/camera_manager.h"
-#include "game/presentation/ui_manager.h"
 #include "game/racers/detail/racer_math.h"
+#include "game/racers/racer_links.h"
 #include "game/racers/read_only_attribute.h"
 
 namespace game {
@@ -24,8 +21,7 @@ namespace game {
 using CoreExtensions::TransformExtensions;
 
 Player::Player() {
-    RegisterRoutine("ReloadUIRoutine",
-                    std::function<engine::Routine()>([this] { return ReloadUIRoutine(); }));
+    RegisterRoutine(kReloadUIRoutine, &Player::ReloadUIRoutine);
     RegisterOperation("OnLevelReset", std::function<void()>([this] { OnLevelReset(); }));
     RegisterOperation("Subscribe", std::function<void()>([this] { Subscribe(); }));
     RegisterOperation("UnSubscribe", std::function<void()>([this] { UnSubscribe(); }));
@@ -115,10 +111,9 @@ void Player::OnLevelReset() {
         joystick->OnPointerUp(nullptr);
     }
     engine::KillTweensOf(GetTransform());
-    LevelObject* level = LevelManager::Instance()->currentLevel.Get();
-    if (level != nullptr && level->playerSpawnPoint)
-        GetTransform().SetPositionAndRotation(level->playerSpawnPoint->Position(),
-                                              glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    const auto spawnPointOfLevel = RacerLinks::Answers().playerSpawnPoint;
+    if (engine::Transform* spawnPoint = spawnPointOfLevel != nullptr ? spawnPointOfLevel() : nullptr)
+        GetTransform().SetPositionAndRotation(spawnPoint->Position(), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     SetDefaultMaterials();
 }
 
@@ -157,7 +152,10 @@ engine::Routine Player::MovementRoutine() {
                                          ? glm::vec3(control->Horizontal(), 0.0f, control->Vertical())
                                          : glm::vec3(0.0f);
         // Any deflection runs at full speed; the joystick only chooses the way.
-        glm::vec3 direction = CameraManager::Instance()->GetCameraRotation() * deflection;
+        const auto cameraHeading = RacerLinks::Answers().cameraHeading;
+        const glm::quat heading =
+            cameraHeading != nullptr ? cameraHeading() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        glm::vec3 direction = heading * deflection;
         direction.y = 0.0f;
         Move(detail::SafeNormalize(direction));
         co_await engine::Wait::NextPhysicsStep();
@@ -169,7 +167,7 @@ engine::Routine Player::MovementRoutine() {
 engine::Routine Player::StonePoseRoutine() {
     PlayHaptic(engine::HapticImpact::Heavy);
     SetStoneMaterials();
-    StopRoutine("MovementRoutine");
+    StopRoutine(kMovementRoutine);
     if (joystick) {
         // Reaches OnPointerUp, which ignores it: the racer is already stone.
         joystick->OnPointerUp(nullptr);
@@ -179,8 +177,9 @@ engine::Routine Player::StonePoseRoutine() {
     isIdle = false;
     isMobile = false;
     hasInput = false;
-    UIManager::Instance()->ShowPanel(PanelType::BreakStone, false);
-    StartRoutine("ReloadUIRoutine");
+    // The screen shows the break-free panel here.
+    OnTurnedToStoneEvent.Invoke(*this);
+    StartRoutine(kReloadUIRoutine);
     int32_t remainingTaps = stoneBreakTapAmount;
     const glm::vec3 startAngles = GetTransform().EulerAngles();
     glm::vec3 currentAngles = startAngles;
@@ -198,12 +197,14 @@ engine::Routine Player::StonePoseRoutine() {
             UpdateStoneUI(remainingTaps);
             CoreExtensions::ParticleSystemExtensions::SafePlay(stoneBreakParticle);
             PlayHaptic(engine::HapticImpact::Light);
+            OnStoneTappedEvent.Invoke(*this, stoneBreakTapAmount - remainingTaps, stoneBreakTapAmount);
         }
         co_await engine::Wait::NextFrame();
     }
 
-    UIManager::Instance()->HidePanel(PanelType::BreakStone);
-    StopRoutine("ReloadUIRoutine");
+    // The screen hides the break-free panel here.
+    OnFreedEvent.Invoke(*this);
+    StopRoutine(kReloadUIRoutine);
     hasTurnedToStone = false;
     if (joystick)
         TransformExtensions::Show(*joystick);
@@ -211,7 +212,7 @@ engine::Routine Player::StonePoseRoutine() {
         TransformExtensions::Hide(*stonePoseBreakProgressImage);
     SetDefaultMaterials();
     CrossFade(idleAnimationName, animationCrossFadeDuration);
-    StartRoutine("MovementRoutine");
+    StartRoutine(kMovementRoutine);
 }
 
 void Player::UpdateStoneUI(int32_t requiredTaps) {

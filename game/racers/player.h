@@ -25,6 +25,8 @@ namespace game {
 class Player : public BaseCharacter {
     ENGINE_COMPONENT("Player")
 public:
+    static constexpr std::string_view kReloadUIRoutine = "ReloadUIRoutine";
+
     // The control the player drags.
     engine::Handle<engine::Joystick> joystick;
 
@@ -57,6 +59,7 @@ public:
     bool HasInput() const { return hasInput; }
     const CoreExtensions::Vector2Range& ScreenLimits() const { return screenLimits; }
     bool HasScreenLimits() const { return hasScreenLimits; }
+    bool IsPlayer() const override { return true; }
 
     // Resets the joystick, runs the racer's race start, then listens to the joystick.
     void OnLevelStart() override;

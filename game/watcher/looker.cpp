@@ -11,11 +11,10 @@
 #include "engine/core/time.h"
 #include "engine/physics/physics_world.h"
 #include "engine/tween/tween_system.h"
-#include "game/flow/game_manager.h"
-#include "game/presentation/ui_manager.h"
-#include "game/racers/ai.h"
-#include "game/racers/player.h"
+#include "game/racers/base_character.h"
+#include "game/racers/racer_of.h"
 #include "game/watcher/detail/ray_fan.h"
+#include "game/watcher/watcher_links.h"
 
 namespace game {
 namespace {
@@ -33,14 +32,13 @@ constexpr float kSadIdleFade = 0.1f;
 }  // namespace
 
 Looker::Looker() {
-    RegisterRoutine("BehaviorRoutine",
-                    std::function<engine::Routine()>([this] { return BehaviorRoutine(); }));
-    RegisterRoutine("CheckAnimationRoutine",
-                    std::function<engine::Routine()>([this] { return CheckAnimationRoutine(); }));
-    RegisterRoutine("CharacterCheckRoutine",
-                    std::function<engine::Routine()>([this] { return CharacterCheckRoutine(); }));
+    RegisterRoutine(kBehaviorRoutine, &Looker::BehaviorRoutine);
+    RegisterRoutine(kCheckAnimationRoutine, &Looker::CheckAnimationRoutine);
+    RegisterRoutine(kCharacterCheckRoutine, &Looker::CharacterCheckRoutine);
     RegisterOperation("StartPatrol", std::function<void()>([this] { StartPatrol(); }));
     RegisterOperation("StopPatrol", std::function<void()>([this] { StopPatrol(); }));
+    // The layers above listen from the start.
+    WatcherLinks::Connect(*this);
 }
 
 void Looker::Reflect(engine::FieldVisitor& visitor) {
@@ -73,7 +71,7 @@ void Looker::OnStart() {
 
 void Looker::StartPatrol() {
     if (GetGameObject().ActiveInHierarchy())
-        StartRoutine("BehaviorRoutine");
+        StartRoutine(kBehaviorRoutine);
 }
 
 void Looker::StopPatrol() {
@@ -89,12 +87,13 @@ void Looker::StopPatrol() {
 engine::Routine Looker::BehaviorRoutine() {
     while (true) {
         co_await engine::Wait::Seconds(checkSequenceFrequency.Get());
-        co_await engine::Wait::For(StartRoutine("CheckAnimationRoutine"));
+        co_await engine::Wait::For(StartRoutine(kCheckAnimationRoutine));
     }
 }
 
 engine::Routine Looker::CheckAnimationRoutine() {
-    UIManager::Instance()->CheckStopText();
+    // The screen's stop hint is checked here.
+    OnTurnStartedEvent.Invoke(*this);
     if (animator)
         animator->CrossFade(turnFrontAnimationName, animationFadeDuration);
     if (warningText)
@@ -104,7 +103,9 @@ engine::Routine Looker::CheckAnimationRoutine() {
         .SetEase(turnEase)
         .WaitForCompletion();
 
-    StartRoutine("CharacterCheckRoutine");
+    // Heard before the first rays, so a racer struck by them is struck within the look.
+    OnLookStartedEvent.Invoke(*this);
+    StartRoutine(kCharacterCheckRoutine);
     float lookValue = 0.0f;
     if (animator)
         animator->Play(lookAroundAnimationName);
@@ -145,6 +146,7 @@ engine::Routine Looker::CheckAnimationRoutine() {
         co_await engine::Wait::NextFrame();
     }
 
+    OnTurnBackStartedEvent.Invoke(*this);
     // The cone widens back to rest on its own; the look does not wait for it, and stopping the patrol
     // does not cut it short (it belongs to this component, not to the body's transform).
     if (fieldOfView) {
@@ -157,7 +159,8 @@ engine::Routine Looker::CheckAnimationRoutine() {
         .WaitForCompletion();
     if (warningText)
         TransformExtensions::Hide(*warningText);
-    StopRoutine("CharacterCheckRoutine");
+    StopRoutine(kCharacterCheckRoutine);
+    OnTurnedBackEvent.Invoke(*this);
 }
 
 engine::Routine Looker::CharacterCheckRoutine() {
@@ -181,11 +184,7 @@ void Looker::ExecuteHitResult(const engine::RaycastHit& hit) {
     engine::GameObject* object = hit.Object();
     if (object == nullptr)
         return;
-    BaseCharacter* racer = nullptr;
-    if (object->CompareTag("AI"))
-        racer = object->GetComponent<AI>();
-    else if (object->CompareTag("Player"))
-        racer = GameManager::Instance()->player.Get();
+    BaseCharacter* racer = RacerOf(*object);
     // A racer that stands still is not affected.
     if (racer != nullptr && racer->IsMobile())
         racer->TurnIntoStone(detectionEffectTolerance);

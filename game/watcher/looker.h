@@ -9,7 +9,8 @@
 // Call-order rules: StartPatrol and StopPatrol come from the race manager; everything else happens in
 // the watcher's own routines. StopPatrol ends everything at once: the body stays at whatever rotation it
 // had reached, the warning stays as it was, the cone is hidden, and a cone-angle tween already under way
-// still runs to its end.
+// still runs to its end. The On...Event signals are synchronous: their listeners (the layers above, wired
+// through watcher_links.h) run inside the look, at the point it raises them.
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/component.h"
 #include "engine/core/object.h"
+#include "engine/core/signal.h"
 #include "engine/core/transform.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/raycast_hit.h"
@@ -31,6 +33,21 @@ namespace game {
 class Looker : public engine::Component {
     ENGINE_COMPONENT("Looker")
 public:
+    // The watcher's routines, started and stopped by these names.
+    static constexpr std::string_view kBehaviorRoutine = "BehaviorRoutine";
+    static constexpr std::string_view kCheckAnimationRoutine = "CheckAnimationRoutine";
+    static constexpr std::string_view kCharacterCheckRoutine = "CharacterCheckRoutine";
+
+    // --- What the watcher tells the race, the screen and the sound, in this order in every look. ---
+    // A look begins: the watcher starts to turn towards the racers.
+    engine::Signal<Looker&> OnTurnStartedEvent;
+    // The watcher faces the racers: from now until its back is turned again its gaze judges them.
+    engine::Signal<Looker&> OnLookStartedEvent;
+    // The poses are done: the watcher starts to turn its back.
+    engine::Signal<Looker&> OnTurnBackStartedEvent;
+    // The back is turned and the warning hidden: the look is over.
+    engine::Signal<Looker&> OnTurnedBackEvent;
+
     // The watcher's body animation.
     engine::Handle<engine::Animator> animator;
     // State cross-faded to when the watcher turns to face the racers.
@@ -82,8 +99,8 @@ public:
     // Ends every activity at once and slumps into "SadIdle".
     void StopPatrol();
 
-    bool IsPatrolling() const { return IsRoutineRunning("BehaviorRoutine"); }
-    bool IsDetecting() const { return IsRoutineRunning("CharacterCheckRoutine"); }
+    bool IsPatrolling() const { return IsRoutineRunning(kBehaviorRoutine); }
+    bool IsDetecting() const { return IsRoutineRunning(kCharacterCheckRoutine); }
 
 private:
     engine::Routine BehaviorRoutine();
