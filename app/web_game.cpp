@@ -4,11 +4,13 @@
 #include <iostream>
 
 #include "app/engine_setup.h"
+#include "app/race_bot.h"
 #include "app/race_recorder.h"
 #include "app/race_report.h"
 #include "app/race_watch.h"
 #include "app/replay_feed.h"
 #include "app/replay_file.h"
+#include "app/screen_view.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/settings_store.h"
@@ -77,6 +79,9 @@ std::unique_ptr<WebGame> WebGame::Start(const WebGameSettings& settings) {
                                                   header.isWindowed ? std::string(kWindowPlayer) : std::string(),
                                                   header.raceTimeLimit);
         game->feed = std::make_unique<ReplayFeed>(runtime, *game->replay);
+    } else if (settings.bot) {
+        game->bot = std::make_unique<RaceBot>(runtime, *settings.bot, settings.reactionSeconds);
+        game->watch = std::make_unique<RaceWatch>(runtime, *settings.bot, std::string(), kLongestRaceTimeLimit);
     } else {
         game->watch =
             std::make_unique<RaceWatch>(runtime, BotKind::Idle, std::string(kWindowPlayer), kLongestRaceTimeLimit);
@@ -85,6 +90,13 @@ std::unique_ptr<WebGame> WebGame::Start(const WebGameSettings& settings) {
 }
 
 WebGame::~WebGame() = default;
+
+bool WebGame::IsWatcherLooking() const {
+    // Turned this far from showing its back, the watcher is looking (as the frame benchmark counts it).
+    constexpr float kLookingDegrees = 3.0f;
+    const std::optional<ScreenView::WatcherView> watcher = ScreenView(*runtime).FindWatcher();
+    return watcher && watcher->turnedDegrees > kLookingDegrees;
+}
 
 double WebGame::RaceTimeLimit() const {
     return replay != nullptr ? replay->header.raceTimeLimit : kLongestRaceTimeLimit;
@@ -108,6 +120,8 @@ void WebGame::Frame(double measuredDelta) {
             delta = kFirstDelta;
         runtime->Frame(delta);
     }
+    if (bot != nullptr)
+        bot->AfterFrame(true);
     if (std::optional<RaceResult> result = watch->AfterFrame(analytics->Events())) {
         result->number = static_cast<int32_t>(races.size()) + 1;
         races.push_back(*result);
