@@ -31,6 +31,8 @@ namespace {
 constexpr double kFirstDelta = 1.0 / 60.0;
 // A frame that took longer (the tab came back, a stall) counts as this long, so the game does not leap.
 constexpr double kLongestDelta = 0.1;
+// Seconds of a headless replay's frames played per animation frame.
+constexpr double kHeadlessReplaySlice = 0.025;
 
 }  // namespace
 
@@ -40,7 +42,8 @@ std::unique_ptr<WebGame> WebGame::Start(const WebGameSettings& settings) {
     options.assetsDirectory = settings.assetsDirectory;
     options.dataDirectory = settings.dataDirectory;
     options.seed = settings.seed;
-    options.isWindowed = true;
+    // A headless recording replays headless, as on the desktop: nothing drawn, as fast as the page goes.
+    options.isWindowed = settings.replay == nullptr || settings.replay->header.isWindowed;
     game->runtime = std::make_unique<engine::Runtime>(options);
     engine::Runtime& runtime = *game->runtime;
     RegisterAllComponents(runtime.Components());
@@ -107,6 +110,17 @@ bool WebGame::IsFinished() const {
 }
 
 void WebGame::Frame(double measuredDelta) {
+    if (feed != nullptr && !replay->header.isWindowed) {
+        // Frames until this animation frame's share of time is spent, so the page stays responsive.
+        const double start = engine::browser_page::NowSeconds();
+        while (!IsFinished() && engine::browser_page::NowSeconds() - start < kHeadlessReplaySlice)
+            PlayFrame(measuredDelta);
+        return;
+    }
+    PlayFrame(measuredDelta);
+}
+
+void WebGame::PlayFrame(double measuredDelta) {
     if (IsFinished())
         return;
     ++frame;

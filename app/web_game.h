@@ -48,7 +48,8 @@ public:
     WebGame(const WebGame&) = delete;
     WebGame& operator=(const WebGame&) = delete;
 
-    // One frame that took `measuredDelta` seconds on the page's clock (a replay uses its own deltas).
+    // One frame that took `measuredDelta` seconds on the page's clock (a replay uses its own deltas; a
+    // headless one plays as many of its frames as fit in a slice of the page's time).
     void Frame(double measuredDelta);
     // A replay has played its last frame.
     bool IsFinished() const;
@@ -64,6 +65,7 @@ public:
 
 private:
     WebGame() = default;
+    void PlayFrame(double measuredDelta);
 
     std::unique_ptr<engine::Runtime> runtime;
     engine::WebPlatform* platform = nullptr;
