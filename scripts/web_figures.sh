@@ -26,9 +26,13 @@ printf '%-18s %9d bytes raw %9d gzip (%.2f MB / %.2f MB)\n' total "$raw" "$zippe
 echo "load before: $(uptime)"
 echo "browser (headless chromium, SwiftShader, 540 x 1170, level 5, reckless bot):"
 node web/test/figures.mjs "$page" "$seconds"
-echo "desktop (bench/gl, Mesa llvmpipe, 540 x 1170, level 5, 300 frames):"
-cmake --preset release >/dev/null
-cmake --build --preset release --target gl_bench -j "${WEB_JOBS:-6}" >/dev/null
-bench=$(find build/release/bench -name gl_bench -type f -perm -u+x | head -n 1)
+# DESKTOP_BENCH names another build's gl_bench (the release one is built when it is not given).
+bench=${DESKTOP_BENCH:-}
+if [ -z "$bench" ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target gl_bench -j "${WEB_JOBS:-6}" >/dev/null
+  bench=build/release/bench/gl/gl_bench
+fi
+echo "desktop ($bench, Mesa llvmpipe, 540 x 1170, level 5, 300 frames):"
 "$bench" --benchmark_counters_tabular=true 2>/dev/null | grep -E 'Gameplay|median|Benchmark' || true
 echo "load after: $(uptime)"
