@@ -4,11 +4,13 @@
 #include <iostream>
 
 #include "app/engine_setup.h"
+#include "app/race_bot.h"
 #include "app/race_recorder.h"
 #include "app/race_report.h"
 #include "app/race_watch.h"
 #include "app/replay_feed.h"
 #include "app/replay_file.h"
+#include "app/screen_view.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/settings_store.h"
@@ -29,6 +31,8 @@ namespace {
 constexpr double kFirstDelta = 1.0 / 60.0;
 // A frame that took longer (the tab came back, a stall) counts as this long, so the game does not leap.
 constexpr double kLongestDelta = 0.1;
+// Seconds of a headless replay's frames played per animation frame.
+constexpr double kHeadlessReplaySlice = 0.025;
 
 }  // namespace
 
@@ -38,7 +42,8 @@ std::unique_ptr<WebGame> WebGame::Start(const WebGameSettings& settings) {
     options.assetsDirectory = settings.assetsDirectory;
     options.dataDirectory = settings.dataDirectory;
     options.seed = settings.seed;
-    options.isWindowed = true;
+    // A headless recording replays headless, as on the desktop: nothing drawn, as fast as the page goes.
+    options.isWindowed = settings.replay == nullptr || settings.replay->header.isWindowed;
     game->runtime = std::make_unique<engine::Runtime>(options);
     engine::Runtime& runtime = *game->runtime;
     RegisterAllComponents(runtime.Components());
@@ -77,6 +82,9 @@ std::unique_ptr<WebGame> WebGame::Start(const WebGameSettings& settings) {
                                                   header.isWindowed ? std::string(kWindowPlayer) : std::string(),
                                                   header.raceTimeLimit);
         game->feed = std::make_unique<ReplayFeed>(runtime, *game->replay);
+    } else if (settings.bot) {
+        game->bot = std::make_unique<RaceBot>(runtime, *settings.bot, settings.reactionSeconds);
+        game->watch = std::make_unique<RaceWatch>(runtime, *settings.bot, std::string(), kLongestRaceTimeLimit);
     } else {
         game->watch =
             std::make_unique<RaceWatch>(runtime, BotKind::Idle, std::string(kWindowPlayer), kLongestRaceTimeLimit);
@@ -85,6 +93,13 @@ std::unique_ptr<WebGame> WebGame::Start(const WebGameSettings& settings) {
 }
 
 WebGame::~WebGame() = default;
+
+bool WebGame::IsWatcherLooking() const {
+    // Turned this far from showing its back, the watcher is looking (as the frame benchmark counts it).
+    constexpr float kLookingDegrees = 3.0f;
+    const std::optional<ScreenView::WatcherView> watcher = ScreenView(*runtime).FindWatcher();
+    return watcher && watcher->turnedDegrees > kLookingDegrees;
+}
 
 double WebGame::RaceTimeLimit() const {
     return replay != nullptr ? replay->header.raceTimeLimit : kLongestRaceTimeLimit;
@@ -95,6 +110,17 @@ bool WebGame::IsFinished() const {
 }
 
 void WebGame::Frame(double measuredDelta) {
+    if (feed != nullptr && !replay->header.isWindowed) {
+        // Frames until this animation frame's share of time is spent, so the page stays responsive.
+        const double start = engine::browser_page::NowSeconds();
+        while (!IsFinished() && engine::browser_page::NowSeconds() - start < kHeadlessReplaySlice)
+            PlayFrame(measuredDelta);
+        return;
+    }
+    PlayFrame(measuredDelta);
+}
+
+void WebGame::PlayFrame(double measuredDelta) {
     if (IsFinished())
         return;
     ++frame;
@@ -108,6 +134,8 @@ void WebGame::Frame(double measuredDelta) {
             delta = kFirstDelta;
         runtime->Frame(delta);
     }
+    if (bot != nullptr)
+        bot->AfterFrame(true);
     if (std::optional<RaceResult> result = watch->AfterFrame(analytics->Events())) {
         result->number = static_cast<int32_t>(races.size()) + 1;
         races.push_back(*result);

@@ -21,6 +21,7 @@ class WebPlatform;
 
 namespace app {
 
+class RaceBot;
 class RaceRecorder;
 class RaceWatch;
 class ReplayFeed;
@@ -33,6 +34,9 @@ struct WebGameSettings {
     std::optional<int32_t> startLevel;
     // The recorded run to play again; must outlive the game.
     const Replay* replay = nullptr;
+    // A bot plays on screen instead of the page's input (the page's ?bot=), as in a headless run.
+    std::optional<BotKind> bot;
+    double reactionSeconds = 0.25;
 };
 
 class WebGame {
@@ -44,10 +48,13 @@ public:
     WebGame(const WebGame&) = delete;
     WebGame& operator=(const WebGame&) = delete;
 
-    // One frame that took `measuredDelta` seconds on the page's clock (a replay uses its own deltas).
+    // One frame that took `measuredDelta` seconds on the page's clock (a replay uses its own deltas; a
+    // headless one plays as many of its frames as fit in a slice of the page's time).
     void Frame(double measuredDelta);
     // A replay has played its last frame.
     bool IsFinished() const;
+    // Whether the watcher is turned toward the racers now, as drawn.
+    bool IsWatcherLooking() const;
 
     engine::Runtime& GetRuntime() { return *runtime; }
     engine::WebPlatform& Platform() { return *platform; }
@@ -58,6 +65,7 @@ public:
 
 private:
     WebGame() = default;
+    void PlayFrame(double measuredDelta);
 
     std::unique_ptr<engine::Runtime> runtime;
     engine::WebPlatform* platform = nullptr;
@@ -65,6 +73,7 @@ private:
     RaceRecorder* analytics = nullptr;
     std::unique_ptr<RaceWatch> watch;
     std::unique_ptr<ReplayFeed> feed;
+    std::unique_ptr<RaceBot> bot;
     const Replay* replay = nullptr;
     std::vector<RaceResult> races;
     int64_t frame = 0;

@@ -1,5 +1,6 @@
 // Stone Sprint in a phone's browser. The page (web/index.html) passes the command line as the desktop takes
-// it (--seed, --level, --replay FILE after it fetched the file into the page's file system); the game waits
+// it (--seed, --level, --headless --bot NAME for a bot playing on screen, --replay FILE after it fetched the
+// file into the page's file system); the game waits
 // for the saved data to arrive from IndexedDB, then plays on the canvas, one frame per animation frame of
 // the page. Each decided race is printed as one JSON line on the console, as `stonesprint --json` prints it.
 
@@ -52,6 +53,13 @@ void Fail(const std::string& problem) {
     emscripten_cancel_main_loop();
 }
 
+// For the figures script: each frame's time inside the game (ms) and whether the watcher looked, kept only
+// when the page asked for them.
+EM_JS(int, IsRecordingFramesOnPage, (), { return Module.frameTimes ? 1 : 0; });
+EM_JS(void, NoteFrameOnPage, (double milliseconds, int isLooking), {
+    Module.frameTimes.push({at: performance.now(), ms: milliseconds, looking: isLooking != 0});
+});
+
 EM_JS(void, ReportReadyOnPage, (), {
     if (Module.onGameReady)
         Module.onGameReady();
@@ -71,11 +79,16 @@ void RunFrame() {
         }
         app::web_state::Attach(page.game.get());
         page.lastFrameAt = engine::browser_page::NowSeconds();
+        page.game->Frame(0.0);
+        // The first frame is drawn: the loading screen may go.
         ReportReadyOnPage();
+        return;
     }
     const double now = engine::browser_page::NowSeconds();
     page.game->Frame(now - page.lastFrameAt);
     page.lastFrameAt = now;
+    if (IsRecordingFramesOnPage() != 0)
+        NoteFrameOnPage((engine::browser_page::NowSeconds() - now) * 1000.0, page.game->IsWatcherLooking() ? 1 : 0);
     engine::browser_storage::PersistSoon();
     if (page.game->IsFinished()) {
         engine::browser_storage::PersistNow();
@@ -128,6 +141,11 @@ int main(int argc, char** argv) {
     page.settings.scene = line.run.assetsDirectory / line.scene;
     page.settings.seed = line.run.seed;
     page.settings.startLevel = line.run.startLevel;
+    // No hand on the page: the bot plays, on screen.
+    if (line.isHeadless) {
+        page.settings.bot = line.run.bot;
+        page.settings.reactionSeconds = line.run.reactionSeconds;
+    }
     if (line.replay && !OpenReplay(line, page))
         return 1;
     engine::browser_storage::Mount(kDataFolder);

@@ -33,19 +33,28 @@ nlohmann::json StateOf(WebGame& game) {
     state["paused"] = game.Platform().IsPaused();
     state["level"] = runtime.Settings().GetInt(game::LevelManager::PrefsLevelKey, 0);
     const ScreenView screen(runtime);
-    nlohmann::json labels = nlohmann::json::array();
+    const engine::WebPlatform& platform = game.Platform();
+    // Where each shown label's centre is on the page (CSS pixels from the canvas's top-left corner).
+    nlohmann::json labels = nlohmann::json::object();
     for (const char* label : kLabels) {
-        if (screen.FindLabel(label))
-            labels.push_back(label);
+        if (const auto rect = screen.FindLabel(label)) {
+            const glm::vec2 centre = platform.ToPage(rect->Center());
+            labels[label] = {centre.x, centre.y};
+        }
     }
     state["labels"] = labels;
-    state["canvas"] = {game.Platform().DrawableSize().x, game.Platform().DrawableSize().y};
-    if (const auto joystick = screen.FindJoystick())
-        state["joystick"] = {joystick->Center().x, joystick->Center().y, joystick->Height()};
+    state["canvas"] = {platform.DrawableSize().x, platform.DrawableSize().y};
+    if (const auto joystick = screen.FindJoystick()) {
+        const glm::vec2 centre = platform.ToPage(joystick->Center());
+        const float reach = platform.ToPage(joystick->Center()).y - platform.ToPage(glm::vec2(joystick->max)).y;
+        state["joystick"] = {centre.x, centre.y, reach};
+    }
     if (const auto* manager = runtime.GetScene().FindFirst<game::GameManager>(); manager && manager->player) {
         const glm::vec3 position = manager->player.Get()->GetGameObject().GetTransform().Position();
         state["player"] = {position.x, position.y, position.z};
     }
+    if (const auto watcher = screen.FindWatcher())
+        state["watcher"] = {{"turnedDegrees", watcher->turnedDegrees}, {"isWarningShown", watcher->isWarningShown}};
     nlohmann::json races = nlohmann::json::array();
     for (const RaceResult& race : game.Races())
         races.push_back(nlohmann::json::parse(RaceLine(race, game.RaceTimeLimit(), true)));

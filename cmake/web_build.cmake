@@ -8,3 +8,7 @@ set(STONESPRINT_FUZZ OFF CACHE BOOL "" FORCE)
 target_include_directories(stonesprint_options SYSTEM INTERFACE ${PROJECT_SOURCE_DIR}/cmake/web)
 # Clang 14 finds them there but warns that it will stop doing so; this compiler never will.
 target_compile_options(stonesprint_options INTERFACE -Wno-deprecated-experimental-coroutine)
+# The game catches what its parsers throw (a corrupt settings file, a bad scene): emscripten's default of
+# ignoring exceptions would turn each into an abort of the page.
+target_compile_options(stonesprint_options INTERFACE -fexceptions)
+target_link_options(stonesprint_options INTERFACE -fexceptions)

@@ -11,7 +11,14 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   # make fuzz: libFuzzer ships with clang's runtime libraries (libclang-rt-dev follows the default clang).
   clang libclang-rt-dev
+  # make web and its browser test: emscripten, apt-get source for Bullet's and Dear ImGui's sources, and
+  # chromium driven through puppeteer-core (web/test).
+  emscripten dpkg-dev chromium
 )
+# Node and npm for the browser test, unless a node with its own npm is already there.
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

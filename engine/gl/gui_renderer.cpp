@@ -48,6 +48,18 @@ void GuiRenderer::UploadAtlas(ImFontAtlas& atlas) {
     unsigned char* pixels = nullptr;
     int width = 0;
     int height = 0;
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 has no texture swizzle: the browser gets the atlas as white pixels with the coverage as alpha.
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    if (atlasTexture == 0)
+        glGenTextures(1, &atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+#else
     atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
     if (atlasTexture == 0)
         glGenTextures(1, &atlasTexture);
@@ -65,6 +77,7 @@ void GuiRenderer::UploadAtlas(ImFontAtlas& atlas) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+#endif
     atlas.SetTexID(ToTextureId(atlasTexture));
 }
 

@@ -28,8 +28,10 @@ EM_BOOL OnTouch(int eventType, const EmscriptenTouchEvent* touch, void* platform
         event.y = static_cast<float>(point.targetY);
         static_cast<WebPlatform*>(platform)->Queue(std::move(event));
     }
-    // Taken: no scrolling, no zoom, no long-press menu, and no mouse events made up from the touch.
-    return EM_TRUE;
+    // The page itself cancels the browser's own handling (scrolling, zoom, the long-press menu, mouse events
+    // made up from the touch) where the event can be cancelled; asking here too would log a warning for
+    // each touch the browser had already started scrolling with.
+    return EM_FALSE;
 }
 
 EM_BOOL OnMouse(int eventType, const EmscriptenMouseEvent* mouse, void* platform) {

@@ -49,6 +49,11 @@ glm::vec2 WebPlatform::ToScreen(float x, float y) const {
     return {x * scale.x, static_cast<float>(drawableSize.y) - y * scale.y};
 }
 
+glm::vec2 WebPlatform::ToPage(glm::vec2 screen) const {
+    const glm::vec2 scale = cssSize / glm::vec2(drawableSize);
+    return {screen.x * scale.x, (static_cast<float>(drawableSize.y) - screen.y) * scale.y};
+}
+
 void WebPlatform::OnFrameBegin() {
     // Handling an event may queue none, but a handler elsewhere could; take the batch first.
     std::vector<BrowserEvent> batch;

@@ -38,6 +38,8 @@ public:
     // The canvas's size on the page (CSS pixels, what events report) and in drawing pixels.
     void SetCanvasSize(glm::vec2 cssSize, glm::ivec2 pixelSize);
     glm::ivec2 DrawableSize() const { return drawableSize; }
+    // Engine pixels (from the bottom-left corner) to the page's CSS pixels from the canvas's top-left.
+    glm::vec2 ToPage(glm::vec2 screen) const;
     bool IsPaused() const { return isPaused; }
     // Whether the page was hidden since the last call (as soon as the event is queued): the frame clock
     // then starts again from the return instead of counting the time away.
