@@ -43,7 +43,7 @@ void InstallSystems(engine::Runtime& runtime, const EngineSetup& setup) {
     runtime.AddSystem<engine::UiEventSystem>(runtime);
     runtime.AddSystem<engine::PhysicsWorld>(runtime);
     runtime.AddSystem<engine::TweenSystem>();
-    runtime.AddSystem<engine::AnimationSystem>();
+    runtime.AddSystem<engine::AnimationSystem>().SetPosesBones(setup.posesBones);
     engine::DebugDraw::Install(runtime);
     auto& services = runtime.AddSystem<engine::PlatformServices>();
     if (setup.writesAnalyticsFile) {

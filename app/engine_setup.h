@@ -9,6 +9,9 @@ namespace app {
 struct EngineSetup {
     // Write analytics events to analytics.jsonl in the data directory (the game); tests keep them in memory.
     bool writesAnalyticsFile = true;
+    // Write the animators' poses to the bones; a run that draws nothing and reads no bone (the headless
+    // races) leaves them.
+    bool posesBones = true;
 };
 
 // The engine's component types and the game's.

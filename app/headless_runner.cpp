@@ -32,7 +32,8 @@ std::optional<RunSummary> RunHeadless(const HeadlessRun& run,
     if (!runtime.Project().IsReadyForGame(run.assetsDirectory / "project.json"))
         return std::nullopt;
     RegisterAllComponents(runtime.Components());
-    InstallSystems(runtime, {.writesAnalyticsFile = false});
+    // Nothing is drawn and no rule reads a bone: the poses would be written for no one.
+    InstallSystems(runtime, {.writesAnalyticsFile = false, .posesBones = false});
     std::unique_ptr<engine::AnalyticsSdk> file;
     if (run.writesAnalyticsFile)
         file = std::make_unique<engine::FileAnalyticsSdk>(run.dataDirectory);

@@ -17,17 +17,23 @@ void AnimationSystem::OnAnimate(float deltaTime) {
     for (size_t i = 0; i < animators.size(); ++i) {
         Animator* animator = animators[i].Get();
         if (animator != nullptr && animator->IsActiveAndEnabled())
-            animator->Evaluate(deltaTime);
+            animator->Evaluate(deltaTime, posesBones);
     }
 }
 
 std::shared_ptr<const AnimatorController> AnimationSystem::LoadController(const std::filesystem::path& file,
                                                                           std::string* problem) {
-    std::error_code error;
-    std::filesystem::path key = std::filesystem::weakly_canonical(file, error);
-    if (error)
-        key = file.lexically_normal();
-    const auto cached = controllers.find(key.string());
+    // Animators pass the canonical file, which is its own key: the file system is asked only for other
+    // spellings.
+    auto cached = controllers.find(file.string());
+    std::filesystem::path key = file;
+    if (cached == controllers.end()) {
+        std::error_code error;
+        key = std::filesystem::weakly_canonical(file, error);
+        if (error)
+            key = file.lexically_normal();
+        cached = controllers.find(key.string());
+    }
     if (cached != controllers.end()) {
         if (problem != nullptr)
             *problem = cached->second.problem;

@@ -35,6 +35,11 @@ public:
     // Registered animators that still exist.
     size_t AnimatorCount() const;
 
+    // Off for a run that draws nothing and reads no bone (the headless races): the animators keep their
+    // time and states, and the bones keep the rotations they have. On by default.
+    void SetPosesBones(bool isPosing) { posesBones = isPosing; }
+    bool PosesBones() const { return posesBones; }
+
 private:
     std::vector<Handle<Animator>> animators;
     struct LoadedController {
@@ -42,6 +47,7 @@ private:
         std::string problem;  // why it failed, when it did
     };
     std::map<std::string, LoadedController> controllers;
+    bool posesBones = true;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include "engine/animation/animation_system.h"
 #include "engine/core/asset_path.h"
+#include "engine/core/asset_path_cache.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -85,7 +86,7 @@ void Animator::LoadIfChanged(std::string* problem) const {
     // The field comes from scene and level files: it may only name a file inside the assets folder.
     AssetPathProblem pathProblem = AssetPathProblem::None;
     const std::optional<std::filesystem::path> file =
-        ResolveAssetPath(runtime.Options().assetsDirectory, controller, &pathProblem);
+        runtime.AssetPaths().Resolve(runtime.Options().assetsDirectory, controller, &pathProblem);
     if (!file) {
         const std::string refusal =
             "controller " + Quoted(controller) + " " + std::string(DescribeAssetPathProblem(pathProblem));
@@ -339,7 +340,7 @@ void Animator::ComputePose(std::vector<glm::quat>& pose) {
         pose[b] = glm::slerp((*from)[b], scratchTo[b], weight);
 }
 
-void Animator::Evaluate(float deltaTime) {
+void Animator::Evaluate(float deltaTime, bool posesBones) {
     LoadIfChanged();
     if (!asset)
         return;
@@ -353,6 +354,8 @@ void Animator::Evaluate(float deltaTime) {
             transition = {};
         }
     }
+    if (!posesBones)
+        return;
     ComputePose(scratchPose);
     for (size_t b = 0; b < bones.size(); ++b) {
         if (Transform* bone = bones[b].Get())

@@ -84,7 +84,8 @@ public:
     // Here and when the controller changes, a bone no longer posed goes back to its rest rotation.
     void Rebind();
     // Advances time by `deltaTime` (s) and writes the pose; AnimationSystem calls it once per frame.
-    void Evaluate(float deltaTime);
+    // Without `posesBones` only the time and the states move on (a run where nothing reads the bones).
+    void Evaluate(float deltaTime, bool posesBones = true);
 
     void OnCreate() override;
 

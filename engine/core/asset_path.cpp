@@ -49,6 +49,12 @@ std::optional<std::filesystem::path> ResolveAssetPath(const std::filesystem::pat
     return resolved;
 }
 
+bool IsExistingNonFolder(const std::filesystem::path& file) {
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(file, ec).type();
+    return !ec && type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::directory;
+}
+
 std::string_view DescribeAssetPathProblem(AssetPathProblem problem) {
     switch (problem) {
         case AssetPathProblem::None:

@@ -25,6 +25,9 @@ std::optional<std::filesystem::path> ResolveAssetPath(const std::filesystem::pat
                                                       std::string_view relative,
                                                       AssetPathProblem* problem = nullptr);
 
+// Whether `file` exists and is something other than a folder (symlinks followed).
+bool IsExistingNonFolder(const std::filesystem::path& file);
+
 // "is not a file name", "leaves the assets folder", "cannot be resolved": for "<reference> <text>" lines.
 std::string_view DescribeAssetPathProblem(AssetPathProblem problem);
 

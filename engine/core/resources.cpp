@@ -1,8 +1,7 @@
 #include "engine/core/resources.h"
 
-#include <system_error>
-
 #include "engine/core/asset_path.h"
+#include "engine/core/asset_path_cache.h"
 #include "engine/core/json_document.h"
 #include "engine/core/log.h"
 
@@ -22,13 +21,15 @@ enum class Lookup : int32_t { Found = 0, Missing = 1, Outside = 2, NotAName = 3 
 
 }  // namespace
 
-Resources::Resources(std::filesystem::path resourcesRoot, FileKind fileKind)
-    : root(std::move(resourcesRoot)), kind(fileKind) {}
+Resources::Resources(std::filesystem::path resourcesRoot, FileKind fileKind, AssetPathCache* pathCache)
+    : root(std::move(resourcesRoot)), kind(fileKind), paths(pathCache) {}
 
 std::optional<std::filesystem::path> Resources::Resolve(std::string_view name, std::string* problem) const {
     auto lookUp = [&](std::string_view candidateName, std::filesystem::path* found) {
         AssetPathProblem problem = AssetPathProblem::None;
-        std::optional<std::filesystem::path> resolved = ResolveAssetPath(root, candidateName, &problem);
+        std::optional<std::filesystem::path> resolved = paths != nullptr
+                                                            ? paths->Resolve(root, candidateName, &problem)
+                                                            : ResolveAssetPath(root, candidateName, &problem);
         switch (problem) {
             case AssetPathProblem::None:
                 break;
@@ -42,21 +43,24 @@ std::optional<std::filesystem::path> Resources::Resolve(std::string_view name, s
         // The folder itself ("." or "sub/..") is inside but is no resource, nor is any folder. Other things
         // that are not regular files (a FIFO, a device) are left to the reader, whose line says what they
         // are.
-        std::error_code ec;
-        const std::filesystem::file_type type = std::filesystem::status(*resolved, ec).type();
-        if (ec || type == std::filesystem::file_type::not_found ||
-            type == std::filesystem::file_type::directory)
+        if (paths != nullptr ? !paths->IsExistingNonFolder(*resolved) : !IsExistingNonFolder(*resolved))
             return Lookup::Missing;
         *found = std::move(*resolved);
         return Lookup::Found;
     };
 
+    if (paths != nullptr) {
+        if (std::optional<std::filesystem::path> kept = paths->KeptResource(root, name))
+            return kept;
+    }
     std::filesystem::path found;
     Lookup result = lookUp(name, &found);
     if (result == Lookup::Missing && !std::filesystem::path(name).has_extension())
         result = lookUp(std::string(name) + ".json", &found);
     switch (result) {
         case Lookup::Found:
+            if (paths != nullptr)
+                paths->KeepResource(root, name, found);
             return found;
         case Lookup::Outside:
             Report("Resource name '" + std::string(name) + "' leaves the resources folder; refused", problem);

@@ -12,12 +12,16 @@
 
 namespace engine {
 
+class AssetPathCache;
+
 class Resources {
 public:
     // The game passes <assets>/resources. The folder need not exist yet; names are resolved on each call.
     // `kind` sets the size limit of the files (see MaxFileBytes): the material library reads its folder
     // as materials.
-    explicit Resources(std::filesystem::path root, FileKind kind = FileKind::Resource);
+    // With `paths` given (the runtime's), a name that resolved once is not resolved on the disk again.
+    explicit Resources(std::filesystem::path root, FileKind kind = FileKind::Resource,
+                       AssetPathCache* paths = nullptr);
 
     // The resource's file, canonical. A name without an extension also tries name + ".json". A name that
     // would lead outside the folder is refused, and a folder is no resource; every failure logs one error
@@ -38,6 +42,7 @@ private:
 
     std::filesystem::path root;
     FileKind kind;
+    AssetPathCache* paths;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 
 #include "engine/core/assertion.h"
 #include "engine/core/asset_path.h"
+#include "engine/core/asset_path_cache.h"
 #include "engine/core/atomic_file.h"
 #include "engine/core/data_directory.h"
 #include "engine/core/detail/object_table.h"
@@ -85,7 +86,8 @@ std::string ReadableTypeName(const std::type_info& type) {
 
 }  // namespace
 
-Runtime::Runtime(RuntimeOptions runtimeOptions) : options(std::move(runtimeOptions)) {
+Runtime::Runtime(RuntimeOptions runtimeOptions)
+    : options(std::move(runtimeOptions)), assetPaths(std::make_unique<AssetPathCache>()) {
     context.runtime = this;
     context.objects = &detail::ObjectTable::Acquire();
     context.random.Seed(options.seed);
@@ -172,14 +174,15 @@ SettingsStore& Runtime::Settings() {
 
 Resources& Runtime::GetResources() {
     if (!resources)
-        resources = std::make_unique<Resources>(options.assetsDirectory / "resources");
+        resources = std::make_unique<Resources>(options.assetsDirectory / "resources", FileKind::Resource,
+                                                assetPaths.get());
     return *resources;
 }
 
 std::optional<std::filesystem::path> Runtime::AssetPath(std::string_view relative,
                                                         std::string* problem) const {
     AssetPathProblem reason = AssetPathProblem::None;
-    std::optional<std::filesystem::path> file = ResolveAssetPath(options.assetsDirectory, relative, &reason);
+    std::optional<std::filesystem::path> file = assetPaths->Resolve(options.assetsDirectory, relative, &reason);
     if (!file && problem != nullptr)
         *problem = "the path " + std::string(DescribeAssetPathProblem(reason));
     return file;

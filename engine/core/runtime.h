@@ -32,6 +32,7 @@
 
 namespace engine {
 
+class AssetPathCache;
 class Resources;
 class SettingsStore;
 
@@ -105,6 +106,9 @@ public:
     // when it is absolute, climbs out with "..", leads outside through a symlink or cannot be resolved.
     std::optional<std::filesystem::path> AssetPath(std::string_view relative,
                                                    std::string* problem = nullptr) const;
+    // Every asset reference this runtime resolved: a level change after the first load finds its files
+    // here, without asking the file system again.
+    AssetPathCache& AssetPaths() const { return *assetPaths; }
     // The parsed template file (a path relative to the assets folder, already normalised), read once and
     // kept; null, with the reason in `problem` when given, when it leaves the assets folder, cannot be read
     // or is not JSON.
@@ -149,6 +153,7 @@ private:
     std::vector<std::unique_ptr<System>> systems;
     std::map<std::type_index, System*> systemIndex;
     std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<AssetPathCache> assetPaths;
     std::unique_ptr<Resources> resources;
     std::map<std::string, std::unique_ptr<nlohmann::json>> templateCache;
     std::filesystem::path firstScene;

@@ -84,6 +84,12 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
             {static_cast<uint32_t>(indexStaging.size()), static_cast<uint32_t>(triangles.size())});
         indexStaging.insert(indexStaging.end(), triangles.begin(), triangles.end());
     }
+    gpu.version = mesh.Version();
+    if (gpu.isUploaded && gpu.uploadedVertices == staging && gpu.uploadedIndices == indexStaging)
+        return;
+    gpu.uploadedVertices.assign(staging.begin(), staging.end());
+    gpu.uploadedIndices.assign(indexStaging.begin(), indexStaging.end());
+    gpu.isUploaded = true;
     glBindVertexArray(gpu.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging.size() * sizeof(float)), staging.data(),
@@ -91,7 +97,6 @@ void MeshCache::Upload(const Mesh& mesh, GpuMesh& gpu) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indexStaging.size() * sizeof(uint32_t)),
                  indexStaging.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
-    gpu.version = mesh.Version();
     ++uploads;
 }
 

@@ -23,6 +23,11 @@ struct GpuMesh {
     std::vector<Range> submeshes;
     uint64_t version = 0;
     std::weak_ptr<Mesh> source;
+    // What the buffers hold, so that an edit which leaves the same data (a cone rebuilt where nothing
+    // moved) is not sent to the driver again.
+    std::vector<float> uploadedVertices;
+    std::vector<uint32_t> uploadedIndices;
+    bool isUploaded = false;
 };
 
 class MeshCache {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/asset_path_cache.h"
 #include "engine/core/json_numbers.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
@@ -150,7 +151,10 @@ std::shared_ptr<Material> MaterialLibrary::Load(std::string_view name, std::stri
 
 std::shared_ptr<Material> MaterialLibrary::Load(const std::filesystem::path& assetsDirectory,
                                                 std::string_view name, std::string* problem) {
-    const Resources folder(assetsDirectory / "materials", FileKind::Material);
+    // The current runtime keeps the names it resolved, so a level's next clone finds its materials without
+    // the disk.
+    AssetPathCache* paths = Runtime::HasCurrent() ? &Runtime::Current().AssetPaths() : nullptr;
+    const Resources folder(assetsDirectory / "materials", FileKind::Material, paths);
     const std::optional<std::filesystem::path> file = folder.Resolve(name, problem);
     if (!file)
         return nullptr;

@@ -109,7 +109,7 @@ TEST(GlTextures, ShippedImagesLoadAndBadOnesFallBackToWhiteWithOneLine) {
     std::filesystem::remove_all(folder);
 }
 
-TEST(GlMeshes, AMeshIsUploadedWhenFirstDrawnAndAgainOnlyAfterItChanged) {
+TEST(GlMeshes, AMeshIsUploadedWhenFirstDrawnAndAgainOnlyAfterItsDataChanged) {
     std::string problem;
     auto window = testing::OpenTestWindow(GlApi::Core33, problem);
     if (!window)
@@ -129,6 +129,12 @@ TEST(GlMeshes, AMeshIsUploadedWhenFirstDrawnAndAgainOnlyAfterItChanged) {
     cache.Prepare(cone);
     cache.Prepare(cone);
     EXPECT_EQ(cache.UploadCount(), 2);
+    // Refilled with the very same data (a cone where nothing moved): edited, yet nothing to send.
+    MeshBuilder::Cone(*cone, 0.7f);
+    const GpuMesh& same = cache.Prepare(cone);
+    EXPECT_EQ(cache.UploadCount(), 2);
+    EXPECT_EQ(same.version, cone->Version()) << "the edit is seen, so it is not compared again";
+    EXPECT_EQ(same.submeshes[0].indexCount, cone->IndexCount());
 
     auto box = std::make_shared<Mesh>("Box");
     MeshBuilder::Box(*box);
@@ -273,7 +279,11 @@ TEST_P(GlScene, NothingIsUploadedAgainThatDidNotChange) {
     const int64_t settled = renderer->LastFrame().meshUploads;
     Draw(3);
     EXPECT_EQ(renderer->LastFrame().meshUploads, settled);
-    MeshBuilder::Fan(*fan, {0, 0.1f, 2}, rim, {0, 1, 0});
+    // Refilled with the same data it is not sent again; with other normals it is, once.
+    MeshBuilder::Fan(*fan, {0, 0.1f, 2}, rim);
+    Draw();
+    EXPECT_EQ(renderer->LastFrame().meshUploads, settled);
+    MeshBuilder::Fan(*fan, {0, 0.1f, 2}, rim, {0, 0.6f, 0.8f});
     Draw();
     EXPECT_EQ(renderer->LastFrame().meshUploads, settled + 1);
 }
