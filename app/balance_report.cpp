@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <fstream>
 #include <mutex>
 #include <new>
+#include <span>
 #include <sstream>
 #include <string_view>
 #include <thread>
@@ -40,9 +42,9 @@ struct BalanceRace {
 };
 
 // Level by level, bot by bot, race by race: the order of the rows and of the sums in each.
-std::vector<BalanceRace> ListRaces(int32_t levels, int32_t racesPerRow) {
+std::vector<BalanceRace> ListRaces(int32_t firstLevel, int32_t lastLevel, int32_t racesPerRow) {
     std::vector<BalanceRace> races;
-    for (int32_t level = 1; level <= levels; ++level) {
+    for (int32_t level = firstLevel; level <= lastLevel; ++level) {
         for (const BotType& bot : BotTypes()) {
             for (int32_t i = 0; i < racesPerRow; ++i)
                 races.push_back({level, BotKind{bot.name}, i});
@@ -200,11 +202,6 @@ std::optional<std::vector<RaceResult>> PlayRaces(const BalanceRun& run,
     return played;
 }
 
-std::string_view BotColour(BotKind bot) {
-    const BotType* type = FindBotType(bot.name);
-    return type != nullptr ? type->colour : "#000000";
-}
-
 }  // namespace
 
 std::optional<int32_t> CountLevels(const std::filesystem::path& scene) {
@@ -242,9 +239,22 @@ std::optional<std::vector<BalanceRow>> RunBalance(const BalanceRun& run) {
     const std::optional<int32_t> levels = CountLevels(run.scene);
     if (!levels)
         return std::nullopt;
+    if (run.onlyLevel && (*run.onlyLevel < 1 || *run.onlyLevel > *levels)) {
+        engine::Log::Error(run.scene.string() + ": no level " + std::to_string(*run.onlyLevel) +
+                           ", the scene has levels 1 to " + std::to_string(*levels));
+        return std::nullopt;
+    }
+    std::string problem;
+    const auto targets = ReadBalanceTargets(run.assetsDirectory, run.scene, problem);
+    if (!targets) {
+        engine::Log::Error(problem);
+        return std::nullopt;
+    }
+    const int32_t firstLevel = run.onlyLevel.value_or(1);
+    const int32_t lastLevel = run.onlyLevel.value_or(*levels);
     std::error_code error;
     std::filesystem::create_directories(run.dataDirectory, error);
-    const std::vector<BalanceRace> races = ListRaces(*levels, run.races);
+    const std::vector<BalanceRace> races = ListRaces(firstLevel, lastLevel, run.races);
     const std::optional<std::vector<RaceResult>> played = PlayRaces(run, races);
     if (!played)
         return std::nullopt;
@@ -254,11 +264,12 @@ std::optional<std::vector<BalanceRow>> RunBalance(const BalanceRun& run) {
     std::vector<BalanceRow> rows;
     const size_t perRow = static_cast<size_t>(std::max(run.races, 0));
     size_t first = 0;
-    for (int32_t level = 1; level <= *levels; ++level) {
-        for (const BotType& bot : BotTypes()) {
+    for (int32_t level = firstLevel; level <= lastLevel; ++level) {
+        const std::span<const BotType> bots = BotTypes();
+        for (size_t slot = 0; slot < bots.size(); ++slot) {
             BalanceRow row;
             row.level = level;
-            row.bot = BotKind{bot.name};
+            row.bot = BotKind{bots[slot].name};
             int32_t wins = 0;
             double places = 0.0;
             double seconds = 0.0;
@@ -277,22 +288,68 @@ std::optional<std::vector<BalanceRow>> RunBalance(const BalanceRun& run) {
             row.meanPlace = places / count;
             row.meanRaceSeconds = seconds / count;
             row.meanTurnedToStone = stone / count;
+            const WinRateBand interval = WilsonInterval(wins, run.races);
+            row.winRateLow = interval.least;
+            row.winRateHigh = interval.most;
+            const auto& levelTargets = (*targets)[static_cast<size_t>(level - 1)];
+            if (slot < levelTargets.size())
+                row.target = levelTargets[slot];
             rows.push_back(row);
         }
     }
     return rows;
 }
 
+WinRateBand WilsonInterval(int32_t wins, int32_t races) {
+    if (races <= 0)
+        return {0.0, 1.0};
+    constexpr double z = 1.959963984540054;
+    const double n = races;
+    const double rate = std::clamp(wins / n, 0.0, 1.0);
+    const double spread = z * z / n;
+    const double centre = (rate + spread / 2.0) / (1.0 + spread);
+    const double half = z * std::sqrt(rate * (1.0 - rate) / n + z * z / (4.0 * n * n)) / (1.0 + spread);
+    return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+}
+
+std::optional<bool> PassesTarget(const BalanceRow& row) {
+    if (!row.target)
+        return std::nullopt;
+    // Compared in whole tenths of a percent, as the table shows them, so a printed 70.0% passes 0.7.
+    const auto tenths = [](double rate) { return std::llround(rate * 1000.0); };
+    return tenths(row.winRate) >= tenths(row.target->least) && tenths(row.winRate) <= tenths(row.target->most);
+}
+
+namespace {
+
+std::string Percent(double rate) {
+    return Fixed(rate * 100.0, 1) + "%";
+}
+
+std::string BandText(const std::optional<WinRateBand>& band) {
+    return band ? Percent(band->least) + "-" + Percent(band->most) : "-";
+}
+
+std::string ResultText(const BalanceRow& row) {
+    const std::optional<bool> passes = PassesTarget(row);
+    return passes ? (*passes ? "pass" : "FAIL") : "-";
+}
+
+}  // namespace
+
 std::string BalanceTable(const std::vector<BalanceRow>& rows) {
     std::ostringstream out;
-    char line[160];
-    std::snprintf(line, sizeof(line), "%-5s  %-8s  %5s  %8s  %10s  %11s  %10s\n", "level", "bot", "races",
-                  "win rate", "mean place", "mean race s", "mean stone");
+    char line[256];
+    std::snprintf(line, sizeof(line), "%-5s  %-8s  %5s  %8s  %13s  %10s  %11s  %10s  %13s  %6s\n", "level", "bot",
+                  "races", "win rate", "95% interval", "mean place", "mean race s", "mean stone", "target",
+                  "result");
     out << line;
     for (const BalanceRow& row : rows) {
-        std::snprintf(line, sizeof(line), "%5d  %-8s  %5d  %7.1f%%  %10.2f  %11.2f  %10.2f\n", row.level,
-                      std::string(BotName(row.bot)).c_str(), row.races, row.winRate * 100.0, row.meanPlace,
-                      row.meanRaceSeconds, row.meanTurnedToStone);
+        const std::string interval = Percent(row.winRateLow) + "-" + Percent(row.winRateHigh);
+        std::snprintf(line, sizeof(line), "%5d  %-8s  %5d  %7.1f%%  %13s  %10.2f  %11.2f  %10.2f  %13s  %6s\n",
+                      row.level, std::string(BotName(row.bot)).c_str(), row.races, row.winRate * 100.0,
+                      interval.c_str(), row.meanPlace, row.meanRaceSeconds, row.meanTurnedToStone,
+                      BandText(row.target).c_str(), ResultText(row).c_str());
         out << line;
     }
     return out.str();
@@ -304,59 +361,16 @@ std::string BalanceJson(const std::vector<BalanceRow>& rows) {
         out << "{\"level\":" << row.level << ",\"bot\":\"" << BotName(row.bot) << "\",\"races\":" << row.races
             << ",\"winRate\":" << Fixed(row.winRate, 4) << ",\"meanPlace\":" << Fixed(row.meanPlace, 4)
             << ",\"meanRaceSeconds\":" << Fixed(row.meanRaceSeconds, 4)
-            << ",\"meanTurnedToStone\":" << Fixed(row.meanTurnedToStone, 4) << "}\n";
-    }
-    return out.str();
-}
-
-std::string BalanceSvg(const std::vector<BalanceRow>& rows) {
-    constexpr double kBarWidth = 24.0;
-    constexpr double kGroupGap = 28.0;
-    constexpr double kChartHeight = 200.0;
-    constexpr double kLeft = 50.0;
-    constexpr double kTop = 30.0;
-    int32_t levels = 0;
-    for (const BalanceRow& row : rows)
-        levels = std::max(levels, row.level);
-    const std::span<const BotType> bots = BotTypes();
-    const double groupWidth = kBarWidth * bots.size() + kGroupGap;
-    const double width = kLeft + groupWidth * levels + 140.0;
-    const double height = kTop + kChartHeight + 50.0;
-    std::ostringstream out;
-    out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Fixed(width, 0) << "\" height=\""
-        << Fixed(height, 0) << "\" font-family=\"sans-serif\" font-size=\"12\">\n";
-    out << "<text x=\"" << kLeft << "\" y=\"18\">Win rate per level and bot</text>\n";
-    for (int32_t percent = 0; percent <= 100; percent += 25) {
-        const double y = kTop + kChartHeight * (1.0 - percent / 100.0);
-        out << "<line x1=\"" << kLeft << "\" y1=\"" << Fixed(y, 1) << "\" x2=\"" << Fixed(width - 140.0, 1)
-            << "\" y2=\"" << Fixed(y, 1) << "\" stroke=\"#dddddd\"/>\n";
-        out << "<text x=\"" << kLeft - 6 << "\" y=\"" << Fixed(y + 4, 1) << "\" text-anchor=\"end\">"
-            << percent << "%</text>\n";
-    }
-    for (const BalanceRow& row : rows) {
-        size_t slot = 0;
-        for (; slot < bots.size() && bots[slot].name != row.bot.name; ++slot) {
+            << ",\"meanTurnedToStone\":" << Fixed(row.meanTurnedToStone, 4)
+            << ",\"winRateLow\":" << Fixed(row.winRateLow, 4) << ",\"winRateHigh\":" << Fixed(row.winRateHigh, 4);
+        if (row.target) {
+            out << ",\"target\":[" << Fixed(row.target->least, 4) << "," << Fixed(row.target->most, 4)
+                << "],\"pass\":" << (*PassesTarget(row) ? "true" : "false");
+        } else {
+            out << ",\"target\":null,\"pass\":null";
         }
-        const double x = kLeft + kGroupGap / 2 + groupWidth * (row.level - 1) + kBarWidth * slot;
-        const double barHeight = kChartHeight * std::clamp(row.winRate, 0.0, 1.0);
-        out << "<rect x=\"" << Fixed(x, 1) << "\" y=\"" << Fixed(kTop + kChartHeight - barHeight, 1)
-            << "\" width=\"" << Fixed(kBarWidth - 2, 1) << "\" height=\"" << Fixed(barHeight, 1)
-            << "\" fill=\"" << BotColour(row.bot) << "\"><title>level " << row.level << ", "
-            << BotName(row.bot) << ": " << Fixed(row.winRate * 100.0, 1) << "%</title></rect>\n";
+        out << "}\n";
     }
-    for (int32_t level = 1; level <= levels; ++level) {
-        const double x = kLeft + kGroupGap / 2 + groupWidth * (level - 1) + kBarWidth * bots.size() / 2;
-        out << "<text x=\"" << Fixed(x, 1) << "\" y=\"" << Fixed(kTop + kChartHeight + 18, 1)
-            << "\" text-anchor=\"middle\">level " << level << "</text>\n";
-    }
-    for (size_t slot = 0; slot < bots.size(); ++slot) {
-        const double y = kTop + 20.0 * slot;
-        out << "<rect x=\"" << Fixed(width - 120.0, 1) << "\" y=\"" << Fixed(y, 1)
-            << "\" width=\"12\" height=\"12\" fill=\"" << bots[slot].colour << "\"/>\n";
-        out << "<text x=\"" << Fixed(width - 102.0, 1) << "\" y=\"" << Fixed(y + 11, 1) << "\">"
-            << bots[slot].name << "</text>\n";
-    }
-    out << "</svg>\n";
     return out.str();
 }
 

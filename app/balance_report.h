@@ -27,6 +27,8 @@ struct BalanceRun {
     // Settings written while the races run go here, never into the player's own data folder.
     std::filesystem::path dataDirectory;
     int32_t races = 50;
+    // --level: only this level (1 = the first); unset: every level of the scene.
+    std::optional<int32_t> onlyLevel;
     // Race i of every row plays with seed + i, so each row meets the same watchers and racers.
     uint64_t seed = 1;
     double reactionSeconds = 0.25;
@@ -38,6 +40,13 @@ struct BalanceRun {
     WorkerStarter startWorker;
 };
 
+// The win rates a level is meant to give a bot, from 0 to 1 (the level's BalanceTargets).
+struct WinRateBand {
+    double least = 0.0;
+    double most = 1.0;
+    bool operator==(const WinRateBand&) const = default;
+};
+
 struct BalanceRow {
     int32_t level = 0;
     BotKind bot = BotKind::Careful;
@@ -46,7 +55,17 @@ struct BalanceRow {
     double meanPlace = 0.0;
     double meanRaceSeconds = 0.0;
     double meanTurnedToStone = 0.0;
+    // The 95 % Wilson interval around the win rate.
+    double winRateLow = 0.0;
+    double winRateHigh = 0.0;
+    // The level's target for this bot, if it sets one.
+    std::optional<WinRateBand> target;
 };
+
+// The 95 % Wilson score interval of `wins` out of `races` (0 races: the whole of [0, 1]).
+WinRateBand WilsonInterval(int32_t wins, int32_t races);
+// A row passes when its win rate lies within its target band; unset without a target.
+std::optional<bool> PassesTarget(const BalanceRow& row);
 
 // How many levels the scene's LevelManager lists; nullopt (after one error line) when the scene cannot
 // be read or lists none.
@@ -56,10 +75,15 @@ std::optional<int32_t> CountLevels(const std::filesystem::path& scene);
 // be loaded, a race could not be set up or the memory ran out (after one error line).
 std::optional<std::vector<BalanceRow>> RunBalance(const BalanceRun& run);
 
+// Per level of the scene (index 0: level 1), each bot's band from the level's BalanceTargets, keyed by the
+// bot's name; nullopt with `problem` when the scene cannot be loaded.
+std::optional<std::vector<std::vector<std::optional<WinRateBand>>>> ReadBalanceTargets(
+    const std::filesystem::path& assetsDirectory, const std::filesystem::path& scene, std::string& problem);
+
 std::string BalanceTable(const std::vector<BalanceRow>& rows);
 // One JSON object per row, one row a line.
 std::string BalanceJson(const std::vector<BalanceRow>& rows);
-// The win rates as bars, grouped by level, one colour per bot.
+// The win rates as bars, grouped by level, one colour per bot (balance_chart.cpp).
 std::string BalanceSvg(const std::vector<BalanceRow>& rows);
 
 }  // namespace app

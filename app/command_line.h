@@ -37,6 +37,8 @@ struct CommandLine {
     // --replay: the recorded run to play again, headless unless --window is given.
     std::optional<std::filesystem::path> replay;
     bool isWindowGiven = false;
+    // --level as given (1 = the first level); checked against the scene's levels once the assets are known.
+    std::optional<int32_t> level;
 };
 
 // Exit status after a refused command line.

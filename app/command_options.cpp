@@ -100,14 +100,22 @@ std::vector<CommandOption> MakeOptions() {
                        }});
     options.push_back({.name = "--level",
                        .valueName = "N",
-                       .help = "The saved level count to start from, " + RangeText<int32_t>(0, INT32_MAX) +
-                               "; default: what the data folder holds",
+                       .help = "The level to play, 1 being the first; a number past the last level is refused; "
+                               "default: the one after the levels the data folder counts as completed",
                        .shapesTheRace = true,
                        .read = [](const std::string& text, Given, CommandLine& line) {
-                           line.run.startLevel = WholeNumber<int32_t>(text, 0, INT32_MAX);
-                           return line.run.startLevel ? std::string()
-                                                      : Takes(RangeText<int32_t>(0, INT32_MAX), text);
+                           line.level = WholeNumber<int32_t>(text, 1, INT32_MAX);
+                           if (!line.level)
+                               return Takes("a level number from 1", text);
+                           // The game saves how many levels were completed: level N starts from N - 1.
+                           line.run.startLevel = *line.level - 1;
+                           return std::string();
                        }});
+    options.push_back({.name = "--stay",
+                       .help = "After a win play the same level again instead of the next, for working on one "
+                               "level",
+                       .flag = [](CommandLine& line) -> bool& { return line.run.staysOnLevel; },
+                       .shapesTheRace = true});
     options.push_back({.name = "--races",
                        .valueName = "N",
                        .help = "Races to play, " + RangeText<int32_t>(1, kMostRaces) +
@@ -149,8 +157,9 @@ std::vector<CommandOption> MakeOptions() {
     options.push_back(
         {.name = "--balance",
          .help =
-             "Play --races races (default 50) of every level with each bot and print win rate, mean place, "
-             "mean race time and mean times turned to stone per level and bot",
+             "Play --races races (default 50) of every level (or the --level given) with each bot and print "
+             "win rate with its 95% interval, mean place, mean race time, mean times turned to stone and "
+             "the level's target per level and bot",
          .flag = [](CommandLine& line) -> bool& { return line.isBalance; },
          .shapesTheRace = true,
          .read =
@@ -269,6 +278,20 @@ std::vector<CommandOption> MakeOptions() {
                        .shapesTheRace = true,
                        .read = [](const std::string& text, Given, CommandLine& line) {
                            line.windowed.script = text;
+                           return std::string();
+                       }});
+    options.push_back({.name = "--trace",
+                       .valueName = "FILE.jsonl",
+                       .help = "With --headless (or --replay): write every racer's position and state every 0.1 s "
+                               "of race time to FILE, and report each racer that stood still for over 3 s while "
+                               "neither stone nor finished",
+                       .read = [](const std::string& text, Given given, CommandLine& line) {
+                           if (text.empty() || given.Has("--balance") || given.Has("--validate-levels") ||
+                               (!given.Has("--headless") && !given.Has("--replay")))
+                               return Takes("a file, --headless or --replay, and no --balance or "
+                                            "--validate-levels with it",
+                                            text);
+                           line.run.traceFile = text;
                            return std::string();
                        }});
     options.push_back({.name = "--record",

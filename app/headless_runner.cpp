@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/engine_setup.h"
+#include "app/level_stay.h"
 #include "app/race_recorder.h"
 #include "app/race_recording.h"
 #include "app/race_watch.h"
@@ -59,7 +60,21 @@ std::optional<RunSummary> RunHeadless(const HeadlessRun& run,
     RaceWatch watch(runtime, run.bot, isReplayOfWindow ? std::string(kWindowPlayer) : std::string(),
                     run.raceTimeLimit);
     RunSummary summary;
+    LevelStay stay(runtime, run.staysOnLevel);
+    std::unique_ptr<RaceTrace> trace;
+    if (run.traceFile) {
+        std::string problem;
+        trace = RaceTrace::Open(*run.traceFile, problem);
+        if (!trace) {
+            engine::Log::Error("stonesprint: --trace " + run.traceFile->string() + ": " + problem);
+            return std::nullopt;
+        }
+    }
     auto afterFrame = [&] {
+        stay.AfterFrame();
+        // Sampled before the race is counted, so its last frame is still its own.
+        if (trace)
+            trace->AfterFrame(runtime, watch.IsRacing() ? summary.races + 1 : 0);
         if (std::optional<RaceResult> result = watch.AfterFrame(recorder)) {
             result->number = ++summary.races;
             summary.wins += result->isWon ? 1 : 0;
@@ -89,6 +104,14 @@ std::optional<RunSummary> RunHeadless(const HeadlessRun& run,
             engine::Log::Error("stonesprint: --record " + run.recordFile->string() + ": " + problem);
             return std::nullopt;
         }
+    }
+    if (trace) {
+        std::string problem;
+        if (!trace->Finish(problem)) {
+            engine::Log::Error("stonesprint: --trace " + run.traceFile->string() + ": " + problem);
+            return std::nullopt;
+        }
+        summary.stillRacers = trace->StillRacers();
     }
     summary.simulatedSeconds = engine::Time::GameTime();
     summary.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -9,8 +9,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/race_bot.h"
+#include "app/race_trace.h"
 
 namespace app {
 
@@ -21,8 +23,10 @@ struct HeadlessRun {
     std::filesystem::path assetsDirectory;
     std::filesystem::path dataDirectory;
     uint64_t seed = 1;
-    // The saved level count to start from; unset: what the data folder holds.
+    // The saved level count to start from (level N is count N - 1); unset: what the data folder holds.
     std::optional<int32_t> startLevel;
+    // --stay: after a win the same level is played again (the saved count is put back after NEXT).
+    bool staysOnLevel = false;
     int32_t races = 1;
     BotKind bot = BotKind::Reckless;
     // How late the careful bot sees what the watcher does (game seconds).
@@ -31,6 +35,8 @@ struct HeadlessRun {
     double raceTimeLimit = 300.0;
     // Append the analytics events to analytics.jsonl in the data folder, as the game does.
     bool writesAnalyticsFile = true;
+    // --trace: where every racer's position is written every 0.1 s of game time.
+    std::optional<std::filesystem::path> traceFile;
     // --record: where the run's input is written for a replay.
     std::optional<std::filesystem::path> recordFile;
     // --replay: the recorded input to play instead of the bot (whose name is only reported); the run
@@ -63,6 +69,8 @@ struct RunSummary {
     // Game time of the whole run, level changes and waits included (s).
     double simulatedSeconds = 0.0;
     double wallSeconds = 0.0;
+    // Racers that stood still for over 3 s while neither stone nor finished (with --trace).
+    std::vector<StillRacer> stillRacers;
 };
 
 // Plays `run.races` races and reports each to `onRace` as soon as it is decided. Nullopt when the scene

@@ -38,6 +38,7 @@ int RunBalanceCommand(const app::CommandLine& line) {
     // The races save level counts as they go; the player's own data folder keeps its progress.
     balance.dataDirectory = line.run.dataDirectory / "balance";
     balance.races = line.run.races;
+    balance.onlyLevel = line.level;
     balance.seed = line.run.seed;
     balance.reactionSeconds = line.run.reactionSeconds;
     balance.jobs = line.jobs;
@@ -85,8 +86,23 @@ std::optional<app::Replay> OpenReplay(app::CommandLine& line) {
     line.run.bot = app::BotFromName(header.player).value_or(app::BotKind::Idle);
     line.run.reactionSeconds = header.reactionSeconds;
     line.run.raceTimeLimit = header.raceTimeLimit;
+    line.run.staysOnLevel = header.staysOnLevel;
     line.scene = header.scene;
     return replay;
+}
+
+// --level names one of the scene's levels; past the last one it is refused with the range, as any other
+// value out of range is.
+bool IsLevelInScene(const app::CommandLine& line) {
+    const std::optional<int32_t> levels = app::CountLevels(line.run.assetsDirectory / line.scene);
+    if (!levels)
+        return false;
+    if (*line.level > *levels) {
+        std::cerr << "stonesprint: --level takes a level number from 1 to " << *levels << ", not \""
+                  << *line.level << "\"\n";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -114,6 +130,8 @@ int main(int argc, char** argv) {
             return kBadReplay;
         line.run.replay = &*replay;
     }
+    if (line.level && !IsLevelInScene(line))
+        return app::kBadCommandLine;
     auto printRace = [&line](const app::RaceResult& race) {
         std::cout << app::RaceLine(race, line.run.raceTimeLimit, line.isJson) << std::endl;
     };
@@ -154,6 +172,8 @@ int main(int argc, char** argv) {
     });
     if (!summary)
         return 1;
+    for (const app::StillRacer& still : summary->stillRacers)
+        std::cout << app::StillRacerLine(still, line.isJson) << '\n';
     std::cout << app::SummaryLine(*summary, line.isJson) << std::endl;
     return hasUndecided ? kUndecidedRace : 0;
 }

@@ -62,6 +62,7 @@ std::optional<ReplayHeader> RecordingHeader(const HeadlessRun& run, int32_t leve
     header.player = std::move(player);
     header.reactionSeconds = run.reactionSeconds;
     header.raceTimeLimit = run.raceTimeLimit;
+    header.staysOnLevel = run.staysOnLevel;
     header.scene = scene.generic_string();
     auto files = LevelFileVersions(run.assetsDirectory, header.scene, problem);
     if (!files)

@@ -32,6 +32,8 @@ public:
     // After a frame: the analytics events the frame sent (taken from `recorder`) and the player's look. A
     // decided race is returned.
     std::optional<RaceResult> AfterFrame(RaceRecorder& recorder);
+    // A race began (TAP TO PLAY was tapped) and is not decided yet.
+    bool IsRacing() const { return hasStarted; }
 
 private:
     game::Player* ThePlayer() const;

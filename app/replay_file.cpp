@@ -186,6 +186,8 @@ std::optional<ReplayHeader> ReadHeader(const json& line, std::string& problem) {
     header.player = read.Text("player", kLongestText);
     header.reactionSeconds = read.Seconds("reaction", 0.0, kLongestReaction);
     header.raceTimeLimit = read.Seconds("raceTimeLimit", 1.0, kLongestRaceTimeLimit);
+    if (read.Has("stay"))
+        header.staysOnLevel = read.Flag("stay");
     header.scene = read.Text("scene", kLongestText);
     // The scene is opened from the assets folder: a replay from someone else must not point outside it.
     const std::filesystem::path scene(header.scene);
@@ -265,16 +267,20 @@ std::string HeaderLine(const ReplayHeader& header) {
     ordered_json files = ordered_json::array();
     for (const ReplayFileVersion& file : header.files)
         files.push_back({{"path", file.path}, {"hash", file.hash}});
-    return Line({{"stonesprintReplay", kReplayFormatVersion},
-                 {"source", header.isWindowed ? "window" : "headless"},
-                 {"seed", header.seed},
-                 {"level", header.level},
-                 {"races", header.races},
-                 {"player", header.player},
-                 {"reaction", header.reactionSeconds},
-                 {"raceTimeLimit", header.raceTimeLimit},
-                 {"scene", header.scene},
-                 {"files", files}});
+    ordered_json line = {{"stonesprintReplay", kReplayFormatVersion},
+                         {"source", header.isWindowed ? "window" : "headless"},
+                         {"seed", header.seed},
+                         {"level", header.level},
+                         {"races", header.races},
+                         {"player", header.player},
+                         {"reaction", header.reactionSeconds},
+                         {"raceTimeLimit", header.raceTimeLimit}};
+    // Only when on, so the files of runs without it stay as they were.
+    if (header.staysOnLevel)
+        line["stay"] = true;
+    line["scene"] = header.scene;
+    line["files"] = files;
+    return Line(line);
 }
 
 std::string FrameLine(int64_t frame, double deltaSeconds) {

@@ -48,6 +48,8 @@ struct ReplayHeader {
     std::string player;
     double reactionSeconds = 0.25;
     double raceTimeLimit = 300.0;
+    // --stay: a won level was played again (the key is written only when true).
+    bool staysOnLevel = false;
     // The scene, relative to the assets folder.
     std::string scene;
     // The scene first, then every file its load read that makes the race (level_version.h).

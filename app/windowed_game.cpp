@@ -3,10 +3,12 @@
 #include "app/engine_setup.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/settings_store.h"
 #include "engine/gl/imgui_immediate_gui.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/sdl/sdl_haptics.h"
 #include "engine/ui/immediate_gui.h"
+#include "game/flow/level_manager.h"
 #include "tools/debug_manager.h"
 
 namespace app {
@@ -45,6 +47,8 @@ std::unique_ptr<WindowedGame> WindowedGame::Start(const WindowedGameSettings& se
     engine::GuiHost::Install(runtime).Use<engine::ImGuiImmediateGui>(runtime, *renderer);
     engine::Runtime* playing = &runtime;
     game->platform->DebugMenuRequested.Add([playing] { tools::ToggleDebugMenu(playing->GetScene()); });
+    if (settings.startLevel)
+        runtime.Settings().SetInt(game::LevelManager::PrefsLevelKey, *settings.startLevel);
     if (!runtime.LoadScene(settings.scene))
         return nullptr;
     return game;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/gl/gl_renderer.h"
@@ -22,6 +23,8 @@ struct WindowedGameSettings {
     engine::WindowSettings window;
     engine::PlatformSettings platform;
     engine::GlRendererSettings renderer;
+    // The saved level count to start from (--level N: N - 1); unset: what the data folder holds.
+    std::optional<int32_t> startLevel;
     std::filesystem::path scene;
     std::filesystem::path assetsDirectory;
     std::filesystem::path dataDirectory;

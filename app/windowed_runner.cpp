@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/level_stay.h"
 #include "app/race_recorder.h"
 #include "app/race_recording.h"
 #include "app/race_watch.h"
@@ -260,6 +261,7 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
     settings.assetsDirectory = game.assetsDirectory;
     settings.dataDirectory = dataDirectory;
     settings.seed = game.seed;
+    settings.startLevel = game.startLevel;
     engine::WindowFailure failure = engine::WindowFailure::None;
     std::string problem;
     auto windowed = WindowedGame::Start(settings, &failure, &problem);
@@ -277,6 +279,7 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
     if (!tape)
         return 1;
     ScriptPlayer script(std::move(*actions), SDL_GetWindowID(windowed->Window().Handle()));
+    LevelStay stay(windowed->GetRuntime(), game.staysOnLevel);
     engine::FramePacer pacer;
     for (int64_t frame = 1;; ++frame) {
         script.Deliver(frame);
@@ -292,6 +295,7 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
         } else {
             windowed->Frame(delta);
         }
+        stay.AfterFrame();
         tape->AfterFrame();
         const bool isLastFrame = (run.frames > 0 && frame >= run.frames) ||
                                  (tape->IsReplaying() && frame >= tape->Feed()->FrameCount());

@@ -1,6 +1,7 @@
 #include "tools/register_level_dressing_components.h"
 
 #include "engine/core/component_registry.h"
+#include "tools/balance_targets.h"
 #include "tools/distance_test.h"
 #include "tools/rotator.h"
 #include "tools/tiling_fixer.h"
@@ -13,6 +14,7 @@ void RegisterLevelDressingComponents(engine::ComponentRegistry& registry) {
     registry.Register<WarningStraightener>();
     registry.Register<Rotator>();
     registry.Register<DistanceTest>();
+    registry.Register<BalanceTargets>();
 }
 
 }  // namespace tools

@@ -38,11 +38,11 @@ TEST(CommandLine, ABadValueIsRefusedWithOneLineAndStatusTwo) {
          "\"18446744073709551616\"\n"},
         {{"--seed", "7 "},
          "stonesprint: --seed takes a whole number from 0 to 18446744073709551615, not \"7 \"\n"},
-        {{"--level", "abc"}, "stonesprint: --level takes a whole number from 0 to 2147483647, not \"abc\"\n"},
-        {{"--level", "-1"}, "stonesprint: --level takes a whole number from 0 to 2147483647, not \"-1\"\n"},
-        {{"--level", "2147483648"},
-         "stonesprint: --level takes a whole number from 0 to 2147483647, not \"2147483648\"\n"},
-        {{"--level", ""}, "stonesprint: --level takes a whole number from 0 to 2147483647, not \"\"\n"},
+        {{"--level", "abc"}, "stonesprint: --level takes a level number from 1, not \"abc\"\n"},
+        {{"--level", "0"}, "stonesprint: --level takes a level number from 1, not \"0\"\n"},
+        {{"--level", "-1"}, "stonesprint: --level takes a level number from 1, not \"-1\"\n"},
+        {{"--level", "2147483648"}, "stonesprint: --level takes a level number from 1, not \"2147483648\"\n"},
+        {{"--level", ""}, "stonesprint: --level takes a level number from 1, not \"\"\n"},
         {{"--bot", "cautious"},
          "stonesprint: --bot takes careful, reckless, idle or timid, not \"cautious\"\n"},
         {{"--bot", "Reckless"},
@@ -140,6 +140,7 @@ TEST(CommandLine, TheValuesGivenAndTheDefaults) {
     EXPECT_EQ(plain.run.seed, 1u);
     EXPECT_EQ(plain.run.reactionSeconds, 0.25);
     EXPECT_FALSE(plain.run.startLevel) << "without --level the saved count is kept";
+    EXPECT_FALSE(plain.run.staysOnLevel);
     EXPECT_FALSE(plain.dataDirectory);
     EXPECT_EQ(plain.scene, "scenes/main.json");
 
@@ -154,13 +155,15 @@ TEST(CommandLine, TheValuesGivenAndTheDefaults) {
     EXPECT_EQ(std::get<app::CommandLine>(careful.result).run.bot, app::BotKind::Careful);
     EXPECT_EQ(std::get<app::CommandLine>(careful.result).run.reactionSeconds, 0.5);
 
-    const Parsed given = Parse({"--headless", "--bot", "idle", "--level", "0", "--races", "100000", "--seed",
+    const Parsed given = Parse({"--headless", "--bot", "idle", "--level", "3", "--stay", "--races", "100000", "--seed",
                                 "18446744073709551615", "--data-dir", "/tmp/somewhere", "--json", "--scene",
                                 "scenes/other.json"});
     ASSERT_TRUE(std::holds_alternative<app::CommandLine>(given.result)) << given.err;
     const app::CommandLine& line = std::get<app::CommandLine>(given.result);
     EXPECT_EQ(line.run.bot, app::BotKind::Idle);
-    EXPECT_EQ(line.run.startLevel, 0);
+    EXPECT_EQ(line.level, 3);
+    EXPECT_EQ(line.run.startLevel, 2) << "level 3 starts after two completed levels";
+    EXPECT_TRUE(line.run.staysOnLevel);
     EXPECT_EQ(line.run.races, 100000);
     EXPECT_EQ(line.run.seed, UINT64_MAX);
     EXPECT_EQ(line.dataDirectory, std::filesystem::path("/tmp/somewhere"));

@@ -4,12 +4,14 @@
 #include "app/headless_runner.h"
 
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/race_report.h"
 #include "engine/core/log.h"
 #include "tests/app/temp_folder.h"
 
@@ -86,6 +88,28 @@ TEST(HeadlessRunner, EachRaceAfterTheFirstGoesOnAsAPlayerWouldAndIsReportedOnceT
     }
 }
 
+TEST(HeadlessRunner, StayPlaysAWonLevelAgainInsteadOfTheNext) {
+    app_test::TempFolder data;
+    app::HeadlessRun run;
+    run.dataDirectory = data.Path();
+    run.seed = 2;
+    run.startLevel = 2;
+    run.staysOnLevel = true;
+    run.bot = app::BotKind::Careful;
+    run.races = 4;
+    run.writesAnalyticsFile = false;
+    const Played played = Play(run);
+    ASSERT_TRUE(played.summary);
+    ASSERT_EQ(played.races.size(), 4u);
+    bool isWonBeforeTheLast = false;
+    for (const app::RaceResult& race : played.races) {
+        SCOPED_TRACE(race.number);
+        EXPECT_EQ(race.level, 3) << "every race is on the third level";
+        isWonBeforeTheLast = isWonBeforeTheLast || (race.isWon && race.number < 4);
+    }
+    EXPECT_TRUE(isWonBeforeTheLast) << "a win must be followed by a race for the stay to show";
+}
+
 // The main scene with its level placed inline, changed by `edit`, written where the runner can load it.
 std::filesystem::path EditedScene(const std::filesystem::path& folder,
                                   const std::function<void(json&)>& edit) {
@@ -109,6 +133,75 @@ json& Named(json& parent, const std::string& name) {
     }
     ADD_FAILURE() << "no " << name;
     return parent;
+}
+
+// A block of the level's own kind, placed around a racer's feet: `centre` and `size` in metres.
+json BlockAt(const std::string& name, glm::vec3 centre, glm::vec3 size) {
+    return {{"name", name},
+            {"scale", {size.x, size.y, size.z}},
+            {"layer", "Obstacle"},
+            {"position", {centre.x, centre.y, centre.z}},
+            {"components", {{{"type", "MeshFilter"}, {"mesh", "Cube"}}, {{"type", "BoxCollider"}}}}};
+}
+
+TEST(HeadlessRunner, TheTraceFollowsEveryRacerAndFlagsOneBoxedInWhereItStands) {
+    app_test::TempFolder data;
+    app::HeadlessRun run;
+    run.dataDirectory = data.Path();
+    run.startLevel = 0;
+    run.bot = app::BotKind::Careful;
+    run.writesAnalyticsFile = false;
+    run.traceFile = data.Path() / "race.jsonl";
+    // Racer1 stands at x -4.5, z 3 with a radius of 0.38: four blocks close round it.
+    run.scene = EditedScene(data.Path(), [](json& scene) {
+        for (json& object : scene["objects"]) {
+            if (object["name"] != "Level1")
+                continue;
+            json& track = Named(object, "Track")["children"];
+            track.push_back(BlockAt("BoxFront", {-4.5f, 0.6f, 3.75f}, {1.7f, 1.2f, 0.3f}));
+            track.push_back(BlockAt("BoxBack", {-4.5f, 0.6f, 2.25f}, {1.7f, 1.2f, 0.3f}));
+            track.push_back(BlockAt("BoxLeft", {-5.2f, 0.6f, 3.0f}, {0.3f, 1.2f, 1.8f}));
+            track.push_back(BlockAt("BoxRight", {-3.85f, 0.6f, 3.0f}, {0.3f, 1.2f, 1.8f}));
+        }
+    });
+    const Played played = Play(run);
+    ASSERT_TRUE(played.summary);
+    ASSERT_EQ(played.races.size(), 1u);
+
+    std::vector<const app::StillRacer*> boxed;
+    std::string flagged;
+    for (const app::StillRacer& still : played.summary->stillRacers) {
+        flagged += app::StillRacerLine(still, false) + "\n";
+        if (still.object.ends_with("Racers/Racer1"))
+            boxed.push_back(&still);
+    }
+    ASSERT_EQ(boxed.size(), 1u) << "boxed in for the whole race, Racer1 is one long stillness; flagged:\n"
+                                << flagged << app::RaceLine(played.races[0], run.raceTimeLimit, false);
+    EXPECT_EQ(boxed[0]->race, 1);
+    EXPECT_NEAR(boxed[0]->position.x, -4.5f, 0.25f);
+    EXPECT_NEAR(boxed[0]->position.z, 3.0f, 0.25f);
+    EXPECT_GT(boxed[0]->seconds, 0.8 * played.races[0].raceSeconds);
+    const std::string line = app::StillRacerLine(*boxed[0], false);
+    EXPECT_NE(line.find("Race 1: "), std::string::npos) << line;
+    EXPECT_NE(line.find("neither stone nor finished"), std::string::npos) << line;
+
+    // Every racer of the race, ten samples a second, each with a known state.
+    const std::vector<json> samples = ReadLines(data.Path() / "race.jsonl");
+    ASSERT_FALSE(samples.empty());
+    EXPECT_FALSE(std::filesystem::exists(data.Path() / "race.jsonl.partial"));
+    std::map<std::string, int> perRacer;
+    for (const json& sample : samples) {
+        EXPECT_EQ(sample["race"], 1);
+        const std::string state = sample["state"];
+        EXPECT_TRUE(state == "running" || state == "standing" || state == "stone" || state == "finished" ||
+                    state == "pushing" || state == "hit")
+            << state;
+        ++perRacer[sample["object"]];
+    }
+    EXPECT_EQ(perRacer.size(), 7u) << "the player and six computer racers";
+    const double expected = played.races[0].raceSeconds / app::RaceTrace::kSampleSeconds;
+    for (const auto& [racer, count] : perRacer)
+        EXPECT_NEAR(count, expected, 3.0) << racer;
 }
 
 TEST(HeadlessRunner, ARaceNobodyCanFinishCountsAsALossAfterTheLimitAndTheGameStartsAfresh) {

@@ -53,6 +53,7 @@ TEST(ReplayFile, TheLinesOfARecordingReadBackAsTheSameRunToTheTick) {
     run.header.player = std::string(app::kWindowPlayer);
     run.header.reactionSeconds = 0.25;
     run.header.raceTimeLimit = app::kLongestRaceTimeLimit;
+    run.header.staysOnLevel = true;
     run.header.scene = "scenes/main.json";
     run.header.files = {{"scenes/main.json", "0123456789abcdef"}, {"levels/level1.json", "fedcba9876543210"}};
     // Deltas a window measures are any number of ticks, not round fractions of a second.
@@ -128,6 +129,18 @@ TEST_F(StonesprintReplay, AHeadlessRecordWithTheCarefulBotReplaysToTheSameReport
     EXPECT_EQ(again.status, 0);
     ASSERT_EQ(again.out.size(), 4u);
     EXPECT_NE(again.out[0].find("\"bot\":\"careful\""), std::string::npos) << again.out[0];
+}
+
+TEST_F(StonesprintReplay, ARunThatStaysOnOneLevelReplaysOnThatLevel) {
+    const fs::path file = folder.Path() / "stay.jsonl";
+    const std::vector<std::string> recorded =
+        Record(file, {"--bot", "careful", "--seed", "2", "--races", "3", "--level", "3", "--stay"});
+    ASSERT_EQ(recorded.size(), 4u);
+    for (size_t race = 0; race < 3; ++race)
+        EXPECT_NE(recorded[race].find("level 3"), std::string::npos) << recorded[race];
+    const app_test::ProcessOutcome replayed = Replay(file);
+    EXPECT_EQ(replayed.status, 0);
+    EXPECT_EQ(app_test::WithoutWallTime(replayed.out), app_test::WithoutWallTime(recorded));
 }
 
 TEST_F(StonesprintReplay, AReplayRecordedOnAnotherVersionOfALevelIsRefusedNamingTheLevel) {

@@ -33,7 +33,9 @@ TEST(StonesprintExecutable, BadValuesAreRefusedWithOneErrorLineAndStatusTwo) {
          "stonesprint: --races takes a whole number from 1 to 100000, not \"99999999999999999999\""},
         {{"--seed", "-1"},
          "stonesprint: --seed takes a whole number from 0 to 18446744073709551615, not \"-1\""},
-        {{"--level", "abc"}, "stonesprint: --level takes a whole number from 0 to 2147483647, not \"abc\""},
+        {{"--level", "abc"}, "stonesprint: --level takes a level number from 1, not \"abc\""},
+        {{"--level", "6"}, "stonesprint: --level takes a level number from 1 to 5, not \"6\""},
+        {{"--level", "6", "--balance"}, "stonesprint: --level takes a level number from 1 to 5, not \"6\""},
         {{"--bot", "fast"}, "stonesprint: --bot takes careful, reckless, idle or timid, not \"fast\""},
     };
     app_test::TempFolder folder;

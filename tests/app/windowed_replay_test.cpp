@@ -58,4 +58,32 @@ TEST(WindowedReplay, AScriptedWindowedRaceReplaysHeadlessToTheSameRaceLine) {
     EXPECT_TRUE(replayed.out[1].starts_with("1 race, ")) << replayed.out[1];
 }
 
+// --level in a window: the race that starts is on that level, and a recording says so for its replay.
+TEST(WindowedReplay, AWindowedRunStartsOnTheLevelGiven) {
+    app_test::TempFolder folder;
+    gl_test::XvfbDisplay display;
+    std::string skipReason;
+    if (!display.Start(folder.Path(), skipReason))
+        GTEST_SKIP() << skipReason;
+    const fs::path script = folder.Path() / "tap.txt";
+    std::ofstream(script) << "45 tap 270 585\n";
+    const fs::path data = folder.Path() / "window-data";
+    const fs::path record = folder.Path() / "level3.jsonl";
+    const app_test::ProcessOutcome windowed = app_test::RunProcess(
+        STONESPRINT_EXECUTABLE,
+        {"--script", script.string(), "--frames", "90", "--level", "3", "--data-dir", data.string(), "--record",
+         record.string()},
+        folder.Path());
+    ASSERT_EQ(windowed.status, 0) << (windowed.err.empty() ? "" : windowed.err.back());
+    std::ifstream analytics(data / "analytics.jsonl");
+    std::string first;
+    ASSERT_TRUE(std::getline(analytics, first));
+    EXPECT_NE(first.find("\"event\": \"level_started\""), std::string::npos) << first;
+    EXPECT_NE(first.find("\"level\": \"3\""), std::string::npos) << first;
+    std::ifstream lines(record);
+    std::string header;
+    ASSERT_TRUE(std::getline(lines, header));
+    EXPECT_NE(header.find("\"level\":2,"), std::string::npos) << "level 3 is a saved count of 2: " << header;
+}
+
 }  // namespace
