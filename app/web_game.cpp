@@ -136,7 +136,7 @@ void WebGame::PlayFrame(double measuredDelta) {
     }
     if (bot != nullptr)
         bot->AfterFrame(true);
-    if (std::optional<RaceResult> result = watch->AfterFrame(analytics->Events())) {
+    if (std::optional<RaceResult> result = watch->AfterFrame(*analytics)) {
         result->number = static_cast<int32_t>(races.size()) + 1;
         races.push_back(*result);
         std::cout << RaceLine(*result, RaceTimeLimit(), true) << std::endl;
