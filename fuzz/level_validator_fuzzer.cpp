@@ -1,6 +1,6 @@
-// Level files as the level validator meets them, before anyone plays them. Whatever the bytes: the check
-// ends (no throw, no overflow on deep trees), and every problem is one line of printable text that names
-// the file.
+// Level files as the level validator meets them, beside the shipped main scene and levels, before anyone
+// plays them. Whatever the bytes: the check ends (no throw, no overflow on deep trees), and every problem
+// is one line of printable text that names the file.
 
 #include <cstdint>
 #include <string>
@@ -12,7 +12,7 @@
 namespace {
 
 const fuzz::ScratchFolder& Folder() {
-    return fuzz::TargetFolder<false>();
+    return fuzz::TargetFolder<true>();
 }
 
 bool IsOneLineOfText(const std::string& line) {
@@ -27,7 +27,7 @@ bool IsOneLineOfText(const std::string& line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    return fuzz::InitializeTarget<false>();
+    return fuzz::InitializeTarget<true>();
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

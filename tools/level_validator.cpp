@@ -1,24 +1,32 @@
 #include "tools/level_validator.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <optional>
-#include <set>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/animation_system.h"
 #include "engine/core/bounded_file.h"
+#include "engine/core/game_object.h"
 #include "engine/core/json_document.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/scene.h"
 #include "engine/core/scene_file.h"
+#include "engine/physics/physics_world.h"
+#include "tools/level_layout_check.h"
+#include "tools/scene_components.h"
 
 namespace tools {
 
 namespace {
 
 using nlohmann::json;
-
-// The layer every racer's capsule is on, the player's included; the watcher's rays must see it.
-constexpr const char* kRacerLayer = "Character";
 
 // The line with its control bytes written as JSON escapes ("\n", "\u001b"): names come from the file, and
 // a newline or a terminal's escape in one must neither split the report nor reach the terminal raw.
@@ -53,11 +61,6 @@ std::string Text(const json& object, const char* key) {
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-bool Flag(const json& object, const char* key) {
-    const auto found = object.find(key);
-    return found != object.end() && found->is_boolean() && found->get<bool>();
-}
-
 // The member when it is an array, or an empty one.
 const json& Array(const json& object, const char* key) {
     static const json empty = json::array();
@@ -67,197 +70,203 @@ const json& Array(const json& object, const char* key) {
     return found != object.end() && found->is_array() ? *found : empty;
 }
 
-class LevelCheck {
-public:
-    LevelCheck(std::string file, std::vector<std::string>& lines) : file(std::move(file)), lines(lines) {}
-
-    void Run(const json& document) {
-        if (!document.is_object() || !document.contains("objects") || !document["objects"].is_array() ||
-            document["objects"].empty() || !document["objects"][0].is_object()) {
-            Say("(file)", "not a level file: no objects");
-            return;
-        }
-        root = &document["objects"][0];
-        rootName = Text(*root, "name");
-        const json* level = Component(*root, "LevelObject");
-        if (level == nullptr) {
-            Say(rootName, "no LevelObject component");
-            return;
-        }
-        const std::string levelPath = rootName + ":LevelObject";
-        const auto spawn = Position(*level, "playerSpawnPoint", levelPath, "spawn point");
-        const auto finish = CheckFinish(*level, levelPath);
-        CheckWatcher(*level, levelPath);
-        CheckRacers(*level, levelPath);
-        if (spawn && finish && !(*finish > *spawn)) {
-            Say(Text(*level, "finishLine"), "the finish line is not ahead of the spawn point along +z");
+// The line and column (from 1) of a byte of the text.
+std::string LineAndColumn(std::string_view text, size_t byte) {
+    size_t line = 1;
+    size_t column = 1;
+    for (size_t i = 0; i < std::min(byte, text.size()); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
         }
     }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
 
-private:
-    void Say(const std::string& path, const std::string& problem) {
-        lines.push_back(Printable(file + ": " + path + ": " + problem));
-    }
+// "malformed JSON at byte N" as "malformed JSON at line L, column C": where an editor shows it.
+std::string WithLineAndColumn(const std::string& problem, std::string_view text) {
+    static const std::string kAtByte = "malformed JSON at byte ";
+    const size_t at = problem.find(kAtByte);
+    if (at == std::string::npos)
+        return problem;
+    size_t end = at + kAtByte.size();
+    size_t byte = 0;
+    while (end < problem.size() && problem[end] >= '0' && problem[end] <= '9' && byte < text.size() + 1)
+        byte = byte * 10 + static_cast<size_t>(problem[end++] - '0');
+    if (end == at + kAtByte.size() || byte == 0)
+        return problem;
+    return problem.substr(0, at) + "malformed JSON at " + LineAndColumn(text, byte - 1) + problem.substr(end);
+}
 
-    static const json* Component(const json& object, const std::string& type) {
-        for (const json& component : Array(object, "components")) {
-            if (Text(component, "type") == type)
-                return &component;
-        }
-        return nullptr;
-    }
-
-    // The object at `path` ("Root/Child/..."), and the sum of the local positions' z on the way down.
-    const json* Find(const std::string& path, double* z = nullptr) const {
-        size_t start = 0;
-        const json* object = nullptr;
-        double depth = 0.0;
-        while (start <= path.size()) {
-            const size_t slash = std::min(path.find('/', start), path.size());
-            const std::string name = path.substr(start, slash - start);
-            if (object == nullptr) {
-                if (name != rootName)
-                    return nullptr;
-                object = root;
-            } else {
-                const json* next = nullptr;
-                for (const json& child : Array(*object, "children")) {
-                    if (child.is_object() && Text(child, "name") == name) {
-                        next = &child;
-                        break;
-                    }
-                }
-                if (next == nullptr)
-                    return nullptr;
-                object = next;
-            }
-            const json& position = Array(*object, "position");
-            if (position.size() == 3 && position[2].is_number())
-                depth += position[2].get<double>();
-            start = slash + 1;
-        }
-        if (z != nullptr)
-            *z = depth;
-        return object;
-    }
-
-    // Follows a reference field of `component` and reports it when it names no object.
-    const json* Follow(const json& component, const std::string& field, const std::string& componentPath,
-                       const std::string& what, double* z = nullptr) {
-        const std::string path = Text(component, field.c_str());
-        const json* object = path.empty() ? nullptr : Find(path, z);
-        if (object == nullptr)
-            Say(componentPath, "no " + what + " (" + field + " \"" + path + "\" names no object)");
-        return object;
-    }
-
-    std::optional<double> Position(const json& level, const std::string& field, const std::string& levelPath,
-                                   const std::string& what) {
-        double z = 0.0;
-        if (Follow(level, field, levelPath, what, &z) == nullptr)
-            return std::nullopt;
-        return z;
-    }
-
-    // Whether `object` or anything under it is a trigger box tagged "Finish". A finish line may hold a chain
-    // of children as deep as the loader allows, so the walk keeps its own stack instead of recursing.
-    static bool HasFinishTrigger(const json& object) {
-        std::vector<const json*> pending{&object};
-        while (!pending.empty()) {
-            const json& next = *pending.back();
-            pending.pop_back();
-            if (Text(next, "tag") == "Finish") {
-                const json* box = Component(next, "BoxCollider");
-                if (box != nullptr && Flag(*box, "isTrigger"))
-                    return true;
-            }
-            for (const json& child : Array(next, "children")) {
-                if (child.is_object())
-                    pending.push_back(&child);
-            }
-        }
-        return false;
-    }
-
-    std::optional<double> CheckFinish(const json& level, const std::string& levelPath) {
-        double z = 0.0;
-        const json* finish = Follow(level, "finishLine", levelPath, "finish line", &z);
-        if (finish == nullptr)
-            return std::nullopt;
-        if (!HasFinishTrigger(*finish)) {
-            Say(Text(level, "finishLine"), "no trigger BoxCollider tagged \"Finish\"");
-            return std::nullopt;
-        }
-        return z;
-    }
-
-    static bool HasLayer(const json& component, const std::string& layer) {
-        const auto mask = component.find("rayMask");
-        if (mask == component.end())
-            return false;
-        const json& layers = Array(*mask, "layers");
-        return std::find(layers.begin(), layers.end(), layer) != layers.end();
-    }
-
-    void CheckWatcher(const json& level, const std::string& levelPath) {
-        const json* watcher = Follow(level, "looker", levelPath, "watcher");
-        if (watcher == nullptr)
-            return;
-        const std::string path = Text(level, "looker");
-        const json* looker = Component(*watcher, "Looker");
-        if (looker == nullptr) {
-            Say(path, "no Looker component");
-            return;
-        }
-        const std::string lookerPath = path + ":Looker";
-        bool hasLookSet = false;
-        for (const json& pack : Array(*looker, "lookAroundSets"))
-            hasLookSet = hasLookSet || !Array(pack, "lookSets").empty();
-        if (!hasLookSet)
-            Say(lookerPath, "no look set in lookAroundSets");
-        const json rayCount = looker->value("rayCount", json(10));
-        if (!rayCount.is_number_integer() || (rayCount.get<int64_t>() != 0 && rayCount.get<int64_t>() < 2))
-            Say(lookerPath, "rayCount is " + rayCount.dump() + "; it must be 0 or at least 2");
-        std::set<std::string> racerLayers = {kRacerLayer};
-        for (const std::string& racer : RacerPaths(level)) {
-            if (const json* object = Find(racer); object != nullptr && object->contains("layer"))
-                racerLayers.insert(Text(*object, "layer"));
-        }
-        for (const std::string& layer : racerLayers) {
-            if (!HasLayer(*looker, layer))
-                Say(lookerPath, "rayMask leaves out the racers' layer \"" + layer + "\"");
-        }
-    }
-
-    static std::vector<std::string> RacerPaths(const json& level) {
-        std::vector<std::string> paths;
-        for (const json& racer : Array(level, "aiPlayers"))
-            paths.push_back(racer.is_string() ? racer.get<std::string>() : racer.dump());
-        return paths;
-    }
-
-    void CheckRacers(const json& level, const std::string& levelPath) {
-        const std::vector<std::string> racers = RacerPaths(level);
-        if (racers.empty())
-            Say(levelPath, "no computer racers in aiPlayers");
-        for (const std::string& path : racers) {
-            const json* racer = Find(path);
-            if (racer == nullptr) {
-                Say(levelPath, "aiPlayers names no object at \"" + path + "\"");
-                continue;
-            }
-            if (Text(*racer, "tag") != "AI")
-                Say(path, "a racer in aiPlayers not tagged \"AI\"");
-            if (Component(*racer, "AI") == nullptr)
-                Say(path, "a racer in aiPlayers without an AI component");
-        }
-    }
-
-    std::string file;
-    std::vector<std::string>& lines;
-    const json* root = nullptr;
+struct LevelFile {
+    std::string name;  // "levels/level1.json"
+    std::optional<json> document;
     std::string rootName;
 };
+
+// Every string inside the level's objects that names an object of another level ("Level5/Racers/Racer1"
+// left in level6.json): the loader would only call it broken, without saying where it came from.
+void CheckForeignReferences(const LevelFile& level, const std::vector<LevelFile>& levels,
+                            std::vector<std::string>& lines) {
+    struct Pending {
+        const json* node;
+        std::string path;
+    };
+    std::vector<Pending> pending;
+    for (const json& object : Array(*level.document, "objects"))
+        pending.push_back({&object, Text(object, "name")});
+    while (!pending.empty()) {
+        const Pending next = pending.back();
+        pending.pop_back();
+        if (!next.node->is_object())
+            continue;
+        for (const json& child : Array(*next.node, "children"))
+            pending.push_back({&child, next.path + "/" + Text(child, "name")});
+        std::vector<std::pair<const json*, std::string>> values;
+        for (const json& component : Array(*next.node, "components"))
+            values.emplace_back(&component, next.path + ":" + Text(component, "type"));
+        if (next.node->contains("overrides"))
+            values.emplace_back(&(*next.node)["overrides"], next.path);
+        for (const auto& [top, where] : values) {
+            std::vector<const json*> inner{top};
+            while (!inner.empty()) {
+                const json* value = inner.back();
+                inner.pop_back();
+                if (value->is_structured()) {
+                    for (const json& item : *value)
+                        inner.push_back(&item);
+                    continue;
+                }
+                if (!value->is_string())
+                    continue;
+                const std::string& text = value->get_ref<const std::string&>();
+                for (const LevelFile& other : levels) {
+                    const std::string& root = other.rootName;
+                    if (root.empty() || root == level.rootName || text.compare(0, root.size(), root) != 0 ||
+                        (text.size() > root.size() && text[root.size()] != '/' && text[root.size()] != ':'))
+                        continue;
+                    lines.push_back(Printable(level.name + ": " + where + ": \"" + text + "\" points into " +
+                                              other.name + ": write \"" + level.rootName +
+                                              text.substr(root.size()) + "\""));
+                }
+            }
+        }
+    }
+}
+
+// The level instances of the main scene (file -> instance name) and the names its LevelManager lists.
+struct SceneListing {
+    std::vector<std::pair<std::string, std::string>> instances;
+    std::vector<std::string> managerLevels;
+    bool hasManager = false;
+};
+
+SceneListing ListLevels(const json& scene) {
+    SceneListing listing;
+    std::vector<const json*> pending;
+    for (const json& object : Array(scene, "objects")) {
+        const std::string file = Text(object, "template");
+        if (file.rfind("levels/", 0) == 0)
+            listing.instances.emplace_back(file, Text(object, "name"));
+        pending.push_back(&object);
+    }
+    while (!pending.empty()) {
+        const json* object = pending.back();
+        pending.pop_back();
+        for (const json& component : Array(*object, "components")) {
+            if (Text(component, "type") != "LevelManager")
+                continue;
+            listing.hasManager = true;
+            for (const json& name : Array(component, "levels"))
+                listing.managerLevels.push_back(name.is_string() ? name.get<std::string>() : name.dump());
+        }
+        for (const json& child : Array(*object, "children"))
+            pending.push_back(&child);
+    }
+    return listing;
+}
+
+// Whether the main scene lists every level file once, by instance and in the LevelManager; false when a
+// listed file is missing (the scene could not load).
+bool CheckListing(const SceneListing& listing, const std::vector<LevelFile>& levels, const std::string& scene,
+                  std::vector<std::string>& lines) {
+    bool canLoad = true;
+    for (const LevelFile& level : levels) {
+        // An unreadable file has its one line already.
+        if (!level.document)
+            continue;
+        const bool listed = std::any_of(listing.instances.begin(), listing.instances.end(),
+                                        [&](const auto& instance) { return instance.first == level.name; });
+        if (!listed) {
+            const std::string name = level.rootName.empty() ? "LevelN" : level.rootName;
+            lines.push_back(Printable(level.name + ": (file): not listed by " + scene + ": add {\"template\": \"" +
+                                      level.name + "\", \"name\": \"" + name + "\", \"active\": false} to its "
+                                      "objects and \"" + name + "\" to its LevelManager's levels"));
+        }
+    }
+    for (const auto& [file, name] : listing.instances) {
+        const bool present = std::any_of(levels.begin(), levels.end(),
+                                         [&](const LevelFile& level) { return level.name == file; });
+        if (!present) {
+            lines.push_back(Printable(scene + ": " + name + ": lists " + file + ", which is not there: add the "
+                                      "file or remove the instance and its name in the LevelManager's levels"));
+            canLoad = false;
+        }
+        if (listing.hasManager &&
+            std::find(listing.managerLevels.begin(), listing.managerLevels.end(), name) ==
+                listing.managerLevels.end()) {
+            lines.push_back(Printable(scene + ": LevelManager: levels leaves out \"" + name + "\" (" + file +
+                                      "): add it where it is to be played"));
+        }
+    }
+    return canLoad;
+}
+
+// Loads the main scene as the game does, in a runtime of its own, and checks each level it placed.
+void CheckLoaded(const std::filesystem::path& assetsDirectory, const std::string& scene,
+                 const SceneListing& listing, std::vector<std::string>& lines) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "stonesprint-validate-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        lines.push_back(scene + ": (file): cannot make a scratch data folder to load it in");
+        return;
+    }
+    std::vector<std::string> errors;
+    {
+        engine::RuntimeOptions options;
+        options.assetsDirectory = assetsDirectory;
+        options.dataDirectory = pattern;
+        engine::Runtime runtime(options);
+        RegisterSceneComponents(runtime.Components());
+        // The systems the level's components join when they are made, as in the game.
+        runtime.AddSystem<engine::PhysicsWorld>(runtime);
+        runtime.AddSystem<engine::AnimationSystem>();
+        const engine::Log::Sink previous = engine::Log::SetSink([&](engine::LogLevel level, std::string_view text) {
+            if (level == engine::LogLevel::Error)
+                errors.emplace_back(text);
+        });
+        const bool loaded = runtime.LoadScene(assetsDirectory / scene);
+        engine::Log::SetSink(previous);
+        if (loaded) {
+            for (const auto& [file, name] : listing.instances) {
+                for (engine::GameObject* root : runtime.GetScene().Roots()) {
+                    if (root->Name() == name)
+                        CheckLoadedLevel(*root, runtime.Project(), file, lines);
+                }
+            }
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(pattern, ignored);
+    // The loader names files by their full path; the report names them from the assets folder.
+    const std::string prefix = assetsDirectory.lexically_normal().string() + "/";
+    for (std::string& error : errors) {
+        for (size_t at = error.find(prefix); at != std::string::npos; at = error.find(prefix))
+            error.erase(at, prefix.size());
+        lines.push_back(Printable(error));
+    }
+}
 
 }  // namespace
 
@@ -284,21 +293,44 @@ std::vector<std::string> ValidateLevels(const std::filesystem::path& assetsDirec
         return lines;
     }
     std::sort(files.begin(), files.end());
+    std::vector<LevelFile> levels;
+    bool isReadable = true;
     for (const std::filesystem::path& path : files) {
-        const std::string name = "levels/" + path.filename().string();
+        LevelFile level{"levels/" + path.filename().string(), std::nullopt, {}};
         // Read as the scene loader reads levels: a named pipe or a device is refused, never waited on.
         std::string problem;
         const std::optional<std::string> bytes =
             engine::ReadRegularFile(path, engine::FileKind::Scene, &problem);
-        const std::optional<json> document =
-            bytes ? engine::ParseJson(*bytes, &problem, engine::kMaxSceneJsonDepth) : std::nullopt;
-        if (!document) {
-            lines.push_back(Printable(name + ": (file): " + problem));
-            continue;
+        if (bytes)
+            level.document = engine::ParseJson(*bytes, &problem, engine::kMaxSceneJsonDepth);
+        if (bytes && !level.document)
+            problem = WithLineAndColumn(problem, *bytes);
+        if (!level.document) {
+            lines.push_back(Printable(level.name + ": (file): " + problem));
+            isReadable = false;
+        } else if (Array(*level.document, "objects").size() == 1) {
+            level.rootName = Text((*level.document)["objects"][0], "name");
         }
-        LevelCheck check(name, lines);
-        check.Run(*document);
+        levels.push_back(std::move(level));
     }
+    for (const LevelFile& level : levels) {
+        if (level.document)
+            CheckForeignReferences(level, levels, lines);
+    }
+    const std::string scene = "scenes/main.json";
+    std::string problem;
+    const std::optional<std::string> sceneBytes =
+        engine::ReadRegularFile(assetsDirectory / scene, engine::FileKind::Scene, &problem);
+    const std::optional<json> sceneDocument =
+        sceneBytes ? engine::ParseJson(*sceneBytes, &problem, engine::kMaxSceneJsonDepth) : std::nullopt;
+    if (!sceneDocument) {
+        lines.push_back(Printable(scene + ": (file): " + problem));
+        return lines;
+    }
+    const SceneListing listing = ListLevels(*sceneDocument);
+    const bool canLoad = CheckListing(listing, levels, scene, lines);
+    if (isReadable && canLoad)
+        CheckLoaded(assetsDirectory, scene, listing, lines);
     return lines;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
-// Checks the level files of an assets folder before anyone plays them: what a level needs for a race to
-// start and end (a spawn point, a finish line with a "Finish" trigger, a watcher with look sets whose
-// rays can see the racers, computer racers tagged "AI", a finish ahead of the start along +z). Works on
-// the files alone, so a broken level is named without loading the game.
+// Checks the level files of an assets folder before anyone plays them. Each file is read as the loader
+// reads it (a JSON error gives its line and column) and searched for references left pointing into
+// another level; the main scene must list every level file (as an instance and in its LevelManager) and
+// every file it lists must be there. Then the main scene is loaded as the game loads it, pieces and
+// references and all, and each level it placed is checked as loaded (level_layout_check.h): the wiring a
+// race needs, the racers and the spawn point on the ground, between the walls and before the finish, and
+// the watcher's rays reaching the start line.
 
 #include <filesystem>
 #include <string>
@@ -10,10 +13,10 @@
 
 namespace tools {
 
-// One line per problem, "<file>: <object path>: <problem>", files in name order; empty when every level
-// under `assetsDirectory`/levels is sound. Files are read as the scene loader reads them (regular files
-// of bounded size only). No levels folder, or one without a level file, is a problem too ("levels:
-// (folder): ..."): there would be nothing to play.
+// One line per problem, "<file>: <object path>: <problem and what to change>", files in name order; empty
+// when every level under `assetsDirectory`/levels is sound. No levels folder, or one without a level file,
+// is a problem too ("levels: (folder): ..."): there would be nothing to play. The main scene's own load
+// errors are given as the loader words them, files named from the assets folder.
 std::vector<std::string> ValidateLevels(const std::filesystem::path& assetsDirectory);
 
 }  // namespace tools

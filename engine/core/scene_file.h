@@ -29,7 +29,13 @@
 // "layer", "active", "position", "rotation" and "scale", which override the template's; components and
 // children belong in the template. References inside a template use the template's own paths (its root
 // under the template's name); the including file reaches into an instance by the instance's name
-// ("Level1/Spawn").
+// ("Level1/Spawn"). A template file may declare "parameters" beside its "objects" (names with default
+// values, used in it as "$name"); an instance gives their values in "parameters" and changes fields deep
+// inside its copy with "overrides" (detail/template_instance.h):
+//
+//   { "template": "pieces/racer.json", "name": "Racer2", "position": [-3, 0, 3],
+//     "parameters": { "colour": "racer_yellow" },
+//     "overrides": { ":AI": { "regularMovementSpeed": 0.064 }, "Crown": { "active": true } } }
 //
 // Rotations are Euler degrees [x, y, z] or a quaternion [x, y, z, w] (not of length 0); colours are
 // [r, g, b, a] or "#RRGGBB(AA)". Every number of a float field, vector, colour or rotation must fit a float

@@ -215,7 +215,7 @@ TEST(HeadlessRunner, ARaceNobodyCanFinishCountsAsALossAfterTheLimitAndTheGameSta
     run.scene = EditedScene(data.Path(), [](json& scene) {
         for (json& object : scene["objects"]) {
             if (object["name"] == "Level1")
-                Named(Named(object, "FinishLine"), "FinishTrigger")["tag"] = "Untagged";
+                Named(object, "FinishLine")["overrides"] = {{"FinishTrigger", {{"tag", "Untagged"}}}};
         }
     });
     const Played played = Play(run);

@@ -8,191 +8,143 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <pthread.h>
 #include <unistd.h>
-#include <nlohmann/json.hpp>
 
 #include "tests/engine/core/hostile_files.h"
 
 namespace {
 
-using nlohmann::json;
-
-// A fresh assets folder with a levels/ subfolder, removed with the test.
+// A fresh copy of the shipped assets (main scene, pieces, levels and all), removed with the test.
 class AssetsFolder {
 public:
     AssetsFolder() {
         static std::atomic<int> counter{0};
         path = std::filesystem::temp_directory_path() /
                ("stonesprint-validator-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-        std::filesystem::create_directories(path / "levels");
+        std::filesystem::copy(STONESPRINT_ASSETS_DIR, path, std::filesystem::copy_options::recursive);
     }
     ~AssetsFolder() {
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
     }
     void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(path / "levels" / name) << text;
+        std::ofstream(path / "levels" / name, std::ios::binary | std::ios::trunc) << text;
     }
     std::filesystem::path path;
 };
 
-// The smallest sound level: a spawn at z 2, a finish trigger at z 40, a watcher with one look set and
-// rays that see the racers, one computer racer.
-json SoundLevel() {
-    return json::parse(R"({"objects": [{"name": "L", "components": [{"type": "LevelObject",
-        "aiPlayers": ["L/Racers/R1"], "playerSpawnPoint": "L/Spawn", "finishLine": "L/Finish",
-        "looker": "L/Watcher"}],
-      "children": [
-        {"name": "Spawn", "position": [0, 0, 2]},
-        {"name": "Racers", "children": [{"name": "R1", "layer": "Character", "tag": "AI",
-          "components": [{"type": "AI"}]}]},
-        {"name": "Finish", "position": [0, 0, 40], "children": [{"name": "Trigger", "tag": "Finish",
-          "components": [{"type": "BoxCollider", "isTrigger": true}]}]},
-        {"name": "Watcher", "position": [0, 0, 50], "components": [{"type": "Looker", "rayCount": 20,
-          "rayMask": {"layers": ["Character", "Obstacle"]},
-          "lookAroundSets": [{"lookSets": [{"blendValue": 0.5}]}]}]}
-      ]}]})");
+const std::filesystem::path kLevels =
+    std::filesystem::path(STONESPRINT_ASSETS_DIR).parent_path() / "tests" / "tools" / "levels";
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-json& Part(json& level, const std::string& name) {
-    for (json& child : level["objects"][0]["children"]) {
-        if (child["name"] == name)
-            return child;
-    }
-    throw std::runtime_error("no " + name);
-}
-
-struct FaultCase {
-    const char* name;
-    std::function<void(json&)> breakIt;
+// Each file under tests/tools/levels/ holds one fault of the right level (right.json), played as the
+// first level; the validator gives exactly these lines.
+struct BrokenLevel {
+    const char* file;
     std::vector<std::string> lines;
 };
 
-TEST(LevelValidator, EachFaultIsOneLineNamingTheFileAndTheObject) {
-    const std::vector<FaultCase> cases{
-        {"no_spawn",
-         [](json& l) { l["objects"][0]["components"][0]["playerSpawnPoint"] = "L/Nowhere"; },
-         {"levels/no_spawn.json: L:LevelObject: no spawn point (playerSpawnPoint \"L/Nowhere\" names no "
-          "object)"}},
-        {"no_finish_tag",
-         [](json& l) { Part(l, "Finish")["children"][0]["tag"] = "Untagged"; },
-         {"levels/no_finish_tag.json: L/Finish: no trigger BoxCollider tagged \"Finish\""}},
-        {"solid_finish",
-         [](json& l) { Part(l, "Finish")["children"][0]["components"][0]["isTrigger"] = false; },
-         {"levels/solid_finish.json: L/Finish: no trigger BoxCollider tagged \"Finish\""}},
-        {"no_look_set",
-         [](json& l) { Part(l, "Watcher")["components"][0]["lookAroundSets"] = json::array(); },
-         {"levels/no_look_set.json: L/Watcher:Looker: no look set in lookAroundSets"}},
-        {"empty_pack",
-         [](json& l) {
-             Part(l, "Watcher")["components"][0]["lookAroundSets"][0]["lookSets"] = json::array();
-         },
-         {"levels/empty_pack.json: L/Watcher:Looker: no look set in lookAroundSets"}},
-        {"one_ray",
-         [](json& l) { Part(l, "Watcher")["components"][0]["rayCount"] = 1; },
-         {"levels/one_ray.json: L/Watcher:Looker: rayCount is 1; it must be 0 or at least 2"}},
-        {"blind_rays",
-         [](json& l) {
-             Part(l, "Watcher")["components"][0]["rayMask"]["layers"] = json::array({"Obstacle"});
-         },
-         {"levels/blind_rays.json: L/Watcher:Looker: rayMask leaves out the racers' layer \"Character\""}},
-        {"untagged_racer",
-         [](json& l) { Part(l, "Racers")["children"][0]["tag"] = "Player"; },
-         {"levels/untagged_racer.json: L/Racers/R1: a racer in aiPlayers not tagged \"AI\""}},
-        {"finish_behind",
-         [](json& l) { Part(l, "Finish")["position"][2] = -5; },
-         {"levels/finish_behind.json: L/Finish: the finish line is not ahead of the spawn point along +z"}},
-        // Level with the spawn: the race would be won at the start.
-        {"finish_level",
-         [](json& l) { Part(l, "Finish")["position"][2] = 2; },
-         {"levels/finish_level.json: L/Finish: the finish line is not ahead of the spawn point along +z"}},
-        // Fields of the wrong type are problems to report, not exceptions.
-        {"numeric_reference",
-         [](json& l) { l["objects"][0]["components"][0]["finishLine"] = 7; },
-         {"levels/numeric_reference.json: L:LevelObject: no finish line (finishLine \"\" names no object)"}},
-        {"text_trigger_flag",
-         [](json& l) { Part(l, "Finish")["children"][0]["components"][0]["isTrigger"] = "yes"; },
-         {"levels/text_trigger_flag.json: L/Finish: no trigger BoxCollider tagged \"Finish\""}},
-        // A name from the file cannot split the report or send a terminal its escapes.
-        {"control_bytes",
-         [](json& l) { l["objects"][0]["components"][0]["aiPlayers"] = json::array({"L/R\n\x1b[2J"}); },
-         {"levels/control_bytes.json: L:LevelObject: aiPlayers names no object at \"L/R\\n\\u001b[2J\""}},
-        {"numeric_names",
-         [](json& l) {
-             Part(l, "Racers")["children"][0]["tag"] = 3;
-             Part(l, "Watcher")["components"][0]["lookAroundSets"] = json::array({1, json::object()});
-         },
-         {"levels/numeric_names.json: L/Watcher:Looker: no look set in lookAroundSets",
-          "levels/numeric_names.json: L/Racers/R1: a racer in aiPlayers not tagged \"AI\""}},
-        {"no_watcher",
-         [](json& l) { l["objects"][0]["components"][0].erase("looker"); },
-         {"levels/no_watcher.json: L:LevelObject: no watcher (looker \"\" names no object)"}},
+TEST(LevelValidator, EachBrokenLevelIsCaughtWithItsLine) {
+    const std::string l1 = "levels/level1.json: ";
+    const std::vector<BrokenLevel> cases{
+        {"racer_off_ground", {l1 + "Level1/Racers/Racer1: not on the ground: y 2 where the ground's top is y 0; "
+                                   "set its y to 0"}},
+        {"racer_outside_walls", {l1 + "Level1/Racers/Racer1: outside the track's walls: no wall to its left "
+                                      "(-x) at x -8, z 3; move it between the walls"}},
+        {"racer_past_finish", {l1 + "Level1/Racers/Racer1: past the finish: z 62 is not before the finish "
+                                    "line at z 60; move it back (the track runs along +z)"}},
+        {"spawn_outside_walls", {l1 + "Level1/SpawnPoint: outside the track's walls: no wall to its right (+x) "
+                                      "at x 9, z 3; move it between the walls"}},
+        {"spawn_off_ground", {l1 + "Level1/SpawnPoint: not on the ground: y 1.5 where the ground's top is y 0; "
+                                   "set its y to 0"}},
+        {"spawn_past_finish",
+         {l1 + "Level1/FinishLine: the finish line (z 60) is not ahead of the spawn point (z 64) along +z: move "
+               "it further along +z",
+          l1 + "Level1/SpawnPoint: past the finish: z 64 is not before the finish line at z 60; move it back "
+               "(the track runs along +z)"}},
+        {"watcher_short_rays", {l1 + "Level1/Watcher:Looker: maxRayDistance 20 is shorter than the 66 the rays "
+                                     "need to reach the start line (z 3): raise it to at least 66"}},
+        {"watcher_ray_point_high", {l1 + "Level1/Watcher/RayPoint: the rays leave at height 3, above the racers "
+                                         "(1.8 tall), so they pass the racers by: set its y between 0 and 1.8"}},
+        {"watcher_wall_in_front", {l1 + "Level1/Watcher:Looker: no look set's rays reach the start line (z 3): "
+                                        "every ray at racer height is blocked, first by Level1/Track/Screen; "
+                                        "move it or turn a look set (blendValue) past it"}},
+        {"watcher_blind", {l1 + "Level1/Watcher:Looker: rayMask leaves out the racers' layer \"Character\": add "
+                                "it"}},
+        {"watcher_no_look_set", {l1 + "Level1/Watcher:Looker: no look set in lookAroundSets: add at least one"}},
+        {"racer_not_listed", {l1 + "Level1/Racers/Racer2: a computer racer left out of aiPlayers: add "
+                                   "\"Level1/Racers/Racer2\" to Level1:LevelObject aiPlayers"}},
+        {"listed_racer_missing", {l1 + "object 'Level1': component 'LevelObject': field 'aiPlayers[2]': broken "
+                                       "reference: no object at path 'Level1/Racers/Racer3'"}},
+        {"racer_untagged", {l1 + "Level1/Racers/Racer1: a racer in aiPlayers not tagged \"AI\": tag it \"AI\""}},
+        {"reference_into_another_level",
+         {l1 + "Level1:LevelObject: \"Level2/FinishLine\" points into levels/level2.json: write "
+               "\"Level1/FinishLine\"",
+          l1 + "object 'Level1': component 'LevelObject': field 'finishLine': broken reference: no object at "
+               "path 'Level2/FinishLine'"}},
+        {"finish_without_trigger", {l1 + "Level1/FinishLine: no trigger BoxCollider tagged \"Finish\": give the "
+                                         "finish line one (the finish line piece has it)"}},
+        {"json_error", {l1 + "(file): malformed JSON at line 43, column 9: syntax error while parsing array - "
+                             "unexpected '{'; expected ']'"}},
     };
-    for (const FaultCase& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const BrokenLevel& c : cases) {
+        SCOPED_TRACE(c.file);
         AssetsFolder assets;
-        json level = SoundLevel();
-        c.breakIt(level);
-        assets.Write(std::string(c.name) + ".json", level.dump(1));
+        assets.Write("level1.json", ReadText(kLevels / (std::string(c.file) + ".json")));
         EXPECT_EQ(tools::ValidateLevels(assets.path), c.lines);
     }
 }
 
-TEST(LevelValidator, SoundLevelsPassAndEveryBrokenFileIsReportedInNameOrder) {
+TEST(LevelValidator, TheRightLevelPasses) {
     AssetsFolder assets;
-    assets.Write("a_sound.json", SoundLevel().dump());
+    assets.Write("level1.json", ReadText(kLevels / "right.json"));
     EXPECT_EQ(tools::ValidateLevels(assets.path), std::vector<std::string>{});
-    assets.Write("c_garbage.json", "{not json");
-    json noLevel = SoundLevel();
-    noLevel["objects"][0]["components"] = json::array();
-    assets.Write("b_plain.json", noLevel.dump());
-    assets.Write("notes.txt", "not a level");
-    EXPECT_EQ(tools::ValidateLevels(assets.path),
-              (std::vector<std::string>{"levels/b_plain.json: L: no LevelObject component",
-                                        "levels/c_garbage.json: (file): malformed JSON at byte 3: syntax "
-                                        "error while parsing object key - invalid literal; last read: "
-                                        "'{no'; expected string literal"}));
 }
 
-// Runs `work` on a thread whose stack is far smaller than the main thread's: what recurses once per level
-// of a deep file overflows it, as it would on a phone's worker thread or under AddressSanitizer.
-void RunOnSmallStack(const std::function<void()>& work) {
-    pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 512 * 1024), 0);
-    pthread_t thread;
-    auto start = [](void* argument) -> void* {
-        (*static_cast<const std::function<void()>*>(argument))();
-        return nullptr;
-    };
-    ASSERT_EQ(pthread_create(&thread, &attributes, start, const_cast<std::function<void()>*>(&work)), 0);
-    pthread_join(thread, nullptr);
-    pthread_attr_destroy(&attributes);
+// The README's example level is this file, word for word, so the example a designer copies is one that
+// loads and passes.
+TEST(LevelValidator, TheReadmeShowsTheRightLevelAsItIs) {
+    const std::string readme = ReadText(std::filesystem::path(STONESPRINT_ASSETS_DIR).parent_path() / "README.md");
+    EXPECT_NE(readme.find("```json\n" + ReadText(kLevels / "right.json") + "```"), std::string::npos);
 }
 
-TEST(LevelValidator, FindsTheFinishTriggerAtTheEndOfAChainAsDeepAsTheLoaderTakes) {
-    constexpr int kLinks = 9000;  // under the loader's kMaxSceneDepth
-    json level = SoundLevel();
-    const json trigger = Part(level, "Finish")["children"][0];
-    Part(level, "Finish")["children"] = "@chain@";
-    std::string chain;
-    for (int i = 0; i < kLinks; ++i)
-        chain += R"({"name": "Link", "children": [)";
-    chain += trigger.dump();
-    for (int i = 0; i < kLinks; ++i)
-        chain += "]}";
-    std::string text = level.dump();
-    text.replace(text.find("\"@chain@\""), 9, "[" + chain + "]");
+TEST(LevelValidator, TheMainSceneListsEveryLevelFileAndEveryListedFileIsThere) {
     AssetsFolder assets;
-    assets.Write("deep.json", text);
-    std::vector<std::string> lines{"not run"};
-    RunOnSmallStack([&] { lines = tools::ValidateLevels(assets.path); });
-    EXPECT_EQ(lines, std::vector<std::string>{});
+    std::string sixth = ReadText(kLevels / "right.json");
+    for (size_t at = sixth.find("Level1"); at != std::string::npos; at = sixth.find("Level1"))
+        sixth.replace(at, 6, "Level6");
+    assets.Write("level6.json", sixth);
+    std::filesystem::remove(assets.path / "levels" / "level5.json");
+    EXPECT_EQ(tools::ValidateLevels(assets.path),
+              (std::vector<std::string>{
+                  "levels/level6.json: (file): not listed by scenes/main.json: add {\"template\": "
+                  "\"levels/level6.json\", \"name\": \"Level6\", \"active\": false} to its objects and \"Level6\" "
+                  "to its LevelManager's levels",
+                  "scenes/main.json: Level5: lists levels/level5.json, which is not there: add the file or "
+                  "remove the instance and its name in the LevelManager's levels"}));
+}
+
+TEST(LevelValidator, ALevelTheLevelManagerLeavesOutIsNamed) {
+    AssetsFolder assets;
+    std::string scene = ReadText(assets.path / "scenes/main.json");
+    const size_t at = scene.find("\"Level5\"\n");
+    ASSERT_NE(at, std::string::npos);
+    scene.replace(at, 9, "\"Level4\"\n");
+    std::ofstream(assets.path / "scenes/main.json", std::ios::trunc) << scene;
+    const std::vector<std::string> lines = tools::ValidateLevels(assets.path);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "scenes/main.json: LevelManager: levels leaves out \"Level5\" (levels/level5.json): add "
+                        "it where it is to be played");
 }
 
 TEST(LevelValidator, NoLevelsFolderOrNoLevelFileIsAProblem) {
     AssetsFolder assets;
+    for (const auto& entry : std::filesystem::directory_iterator(assets.path / "levels"))
+        std::filesystem::remove(entry.path());
     EXPECT_EQ(tools::ValidateLevels(assets.path),
               std::vector<std::string>{"levels: (folder): holds no level file (*.json)"});
     std::filesystem::remove(assets.path / "levels");
@@ -207,7 +159,6 @@ class HostileLevelFile : public ::testing::TestWithParam<engine::testing::Hostil
 TEST_P(HostileLevelFile, IsOneLineAndTheOtherLevelsAreStillChecked) {
     const engine::testing::HostileFile& hostile = GetParam();
     AssetsFolder assets;
-    assets.Write("a_sound.json", SoundLevel().dump());
     const std::filesystem::path file = assets.path / "levels" / "hostile.json";
     hostile.make(file, engine::MaxFileBytes(engine::FileKind::Scene));
     const std::vector<std::string> lines = tools::ValidateLevels(assets.path);
@@ -216,9 +167,12 @@ TEST_P(HostileLevelFile, IsOneLineAndTheOtherLevelsAreStillChecked) {
         return;
     }
     const engine::FileKind kind = engine::FileKind::Scene;
-    EXPECT_EQ(lines, std::vector<std::string>{
-                         "levels/hostile.json: (file): " +
-                         hostile.problem(engine::FileKindName(kind), engine::MaxFileBytes(kind))});
+    std::string problem = hostile.problem(engine::FileKindName(kind), engine::MaxFileBytes(kind));
+    // The validator says where a JSON error is as an editor does; each hostile file is one line.
+    const std::string atByte = "malformed JSON at byte ";
+    if (const size_t at = problem.find(atByte); at != std::string::npos)
+        problem.replace(at, atByte.size(), "malformed JSON at line 1, column ");
+    EXPECT_EQ(lines, std::vector<std::string>{"levels/hostile.json: (file): " + problem});
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileLevelFile, ::testing::ValuesIn(engine::testing::EveryHostileFile()),
@@ -234,11 +188,11 @@ TEST(LevelValidator, FuzzRegressionsAreReportedAsProblems) {
         SCOPED_TRACE(entry.path().filename().string());
         ++inputs;
         AssetsFolder assets;
-        std::filesystem::copy_file(entry.path(), assets.path / "levels" / entry.path().filename());
+        std::filesystem::copy_file(entry.path(), assets.path / "levels" / ("fuzz_" + entry.path().filename().string()));
         const std::vector<std::string> lines = tools::ValidateLevels(assets.path);
         ASSERT_FALSE(lines.empty());
         for (const std::string& line : lines)
-            EXPECT_EQ(line.rfind("levels/" + entry.path().filename().string() + ": ", 0), 0u) << line;
+            EXPECT_EQ(line.rfind("levels/fuzz_" + entry.path().filename().string() + ": ", 0), 0u) << line;
     }
     EXPECT_GT(inputs, 0u);
 }

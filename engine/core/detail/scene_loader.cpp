@@ -7,6 +7,7 @@
 
 #include "engine/core/detail/scene_json.h"
 #include "engine/core/detail/scene_reader.h"
+#include "engine/core/detail/template_instance.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene_file.h"
@@ -47,7 +48,7 @@ std::optional<std::vector<GameObject*>> SceneLoader::Load(const json& document, 
     scene.BeginDeferredCreation();
     std::vector<GameObject*> tops;
     try {
-        const json& list = ObjectList(document);
+        const json& list = ObjectList(Prepared(document, nullptr));
         // Pushed last to first, so they are taken first to last: objects are made in file order, each
         // with its whole subtree before its next sibling.
         for (size_t i = list.size(); i-- > 0;) {
@@ -93,6 +94,17 @@ const json& SceneLoader::ObjectList(const json& document) const {
         FailLoad("a template file holds exactly one top-level object, not " + std::to_string(list.size()));
     }
     return list;
+}
+
+const json& SceneLoader::Prepared(const json& document, const json* instance) {
+    if (!TemplateNeedsCopy(document, instance))
+        return document;
+    std::string problem;
+    std::optional<json> changed = TemplateForInstance(document, instance, problem);
+    if (!changed)
+        FailLoad(problem);
+    ownedDocuments.push_back(std::move(*changed));
+    return ownedDocuments.back();
 }
 
 int32_t SceneLoader::AddPath(int32_t parent, std::string segment) {
@@ -214,6 +226,13 @@ void SceneLoader::BeginInstance(const Task& task) {
     const json* document = runtime.TemplateDocument(*file, &problem);
     if (document == nullptr)
         FailLoad("template '" + text + "': " + problem);
+    if (TemplateNeedsCopy(*document, &node)) {
+        std::optional<json> changed = TemplateForInstance(*document, &node, problem);
+        if (!changed)
+            FailLoad("template '" + text + "': " + problem);
+        ownedDocuments.push_back(std::move(*changed));
+        document = &ownedDocuments.back();
+    }
 
     files.push_back({resolved->string(), {}});
     FileContext& innerFile = files.back();
@@ -271,7 +290,7 @@ void SceneLoader::ApplyObjectKeys(const json& node, GameObject& object, bool isI
         } else if (key == "components" || key == "children") {
             if (isInstance)
                 FailLoad("a template instance takes no \"" + key + "\": they belong in the template file");
-        } else if (key == "template" && isInstance) {
+        } else if ((key == "template" || key == "parameters" || key == "overrides") && isInstance) {
             continue;
         } else if (key == "tag") {
             if (!value.is_string())

@@ -12,7 +12,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/detail/scene_paths.h"
 
@@ -91,6 +91,8 @@ private:
     static constexpr size_t kNoTask = static_cast<size_t>(-1);
 
     const nlohmann::json& ObjectList(const nlohmann::json& document) const;
+    // The document itself, or a copy with its parameters filled in and the instance's overrides merged.
+    const nlohmann::json& Prepared(const nlohmann::json& document, const nlohmann::json* instance);
     void RunNextTask(std::vector<GameObject*>& tops);
     void CreateObject(const Task& task, std::vector<GameObject*>& tops);
     void BeginInstance(const Task& task);
@@ -107,6 +109,8 @@ private:
 
     Runtime& runtime;
     std::deque<FileContext> files;  // stable addresses: pending components point at their file
+    // Templates changed for one instance; stable addresses, as pending components point into them.
+    std::deque<nlohmann::json> ownedDocuments;
     FileContext* currentFile = nullptr;
     std::vector<std::string> templateStack;
     const std::vector<Object*>* externals = nullptr;
