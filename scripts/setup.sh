@@ -11,6 +11,8 @@ packages=(
   xvfb xauth libgl1-mesa-dri
   # make fuzz: libFuzzer ships with clang's runtime libraries (libclang-rt-dev follows the default clang).
   clang libclang-rt-dev
+  # tools/sweep: balance sweeps on Dask's distributed scheduler.
+  python3-distributed
 )
 
 missing=()
