@@ -21,11 +21,16 @@ ENTRY = os.path.join(REPO, "tools", "sweep", "stonesprint-sweep")
 # Two points of two one-race shards on the shortest level: small enough for a loaded machine.
 SMALL = [LEVEL1, "--vary", "ai.regularMovementSpeed=0.06:0.09:0.03", "--target", "careful=0.9:1",
          "--target", "reckless=0:0.1", "--races", "2", "--shard-races", "1", "--seed", "5",
-         "--executable", EXECUTABLE]
+         "--executable", EXECUTABLE, "--assets", os.path.join(REPO, "assets")]
+
+
+def outcome(bots):
+    """Wins and the summed places of each bot: places tell apart races that wins alone would not."""
+    return {bot: (s["wins"], round(s["placeSum"], 2)) for bot, s in sorted(bots.items())}
 
 
 def comparable(rows):
-    return [(r["point"], r["races"], {bot: s["wins"] for bot, s in sorted(r["bots"].items())}) for r in rows]
+    return [(r["point"], r["races"], outcome(r["bots"])) for r in rows]
 
 
 def free_port():
@@ -48,8 +53,7 @@ class LocalClusterTest(unittest.TestCase):
                                        "--data-dir", os.path.join(folder, "data")],
                                       capture_output=True, text=True, check=True)
             direct = shard.parse_rows(done.stdout)
-            self.assertEqual({bot: s["wins"] for bot, s in row["bots"].items()},
-                             {bot: s["wins"] for bot, s in direct.items()}, row["values"])
+            self.assertEqual(outcome(row["bots"]), outcome(direct), row["values"])
 
 
 class KilledWorkerTest(unittest.TestCase):

@@ -76,9 +76,9 @@ class RangeTest(unittest.TestCase):
     def test_halving_keeps_the_best_and_ends_with_every_race(self):
         self.assertEqual(search.halving_rungs(36, 5), [(36, 1), (18, 2), (9, 4), (5, 5)])
         self.assertEqual(search.halving_rungs(3, 5), [(3, 5)])
-        results = {0: {"careful": {"races": 10, "wins": 9}}, 1: {"careful": {"races": 10, "wins": 5}},
-                   2: {"careful": {"races": 10, "wins": 5}}}
-        self.assertEqual(search.rank([0, 1, 2], results, {"careful": (0.4, 0.7)}), [1, 2, 0])
+        results = {0: {"careful": {"races": 10, "wins": 9}}, 1: {"careful": {"races": 10, "wins": 4}},
+                   2: {"careful": {"races": 10, "wins": 5}}, 3: {"careful": {"races": 10, "wins": 6}}}
+        self.assertEqual(search.rank([0, 1, 2, 3], results, {"careful": (0.4, 0.7)}), [2, 3, 1, 0])
 
 
 if __name__ == "__main__":

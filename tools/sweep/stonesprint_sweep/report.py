@@ -6,7 +6,7 @@ from . import search
 
 
 def table_rows(sweep, played):
-    """One record per point that played: best first (more races first, then least miss, then index)."""
+    """One record per point that played: best first (points that played every race first)."""
     rows = []
     for point_index, point in enumerate(sweep.points):
         shards = played.get(point_index, 0)
@@ -15,7 +15,7 @@ def table_rows(sweep, played):
         bots = sweep.rows(point_index, shards)
         rows.append({"point": point_index, "values": point, "races": bots[next(iter(bots))]["races"],
                      "bots": bots, "miss": search.miss(bots, sweep.targets)})
-    rows.sort(key=lambda r: (-r["races"], round(r["miss"], 9), r["point"]))
+    rows.sort(key=lambda r: (-r["races"],) + search.order_key(r["bots"], sweep.targets, r["point"]))
     return rows
 
 

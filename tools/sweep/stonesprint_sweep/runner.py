@@ -84,7 +84,7 @@ def run(sweep, client, executable, assets, halving_above, on_result=None):
             place = where[future.key][1]
             try:
                 sweep.results[place] = future.result()
-            except RuntimeError as error:
+            except Exception as error:  # the shard failed or Dask gave it up (KilledWorker): one line
                 raise SweepError(f"point {place[0]}, shard {place[1]}: {error}") from None
             if on_result is not None:
                 on_result(place)

@@ -80,9 +80,20 @@ def miss(rows, targets):
     return total
 
 
+def off_centre(rows, targets):
+    """Summed distance of the win rates from their bands' centres: among points that meet every target,
+    the one with the most room on both sides is the safest to ship."""
+    return sum(abs(rows[bot]["wins"] / rows[bot]["races"] - (lo + hi) / 2) for bot, (lo, hi) in targets.items())
+
+
+def order_key(rows, targets, index):
+    """Best first: least miss, then nearest the bands' centres, then the lower point index (ties break the
+    same way every time)."""
+    return round(miss(rows, targets), 9), round(off_centre(rows, targets), 9), index
+
+
 def rank(indices, results, targets):
-    """Best first: least miss, then the lower point index, so ties break the same way every time."""
-    return sorted(indices, key=lambda i: (round(miss(results[i], targets), 9), i))
+    return sorted(indices, key=lambda i: order_key(results[i], targets, i))
 
 
 def halving_rungs(point_count, shards, keep_at_most=4):
