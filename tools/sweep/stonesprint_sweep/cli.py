@@ -138,7 +138,8 @@ def main(argv=None):
             level = sweep.level_for(best["point"])
             write_atomically(args.level, json.dumps(level, indent=1) + "\n")
             state = "meets every target" if best["miss"] == 0 else "meets no point's targets: the closest"
-            print(f"applied point {best['point']} ({state}) to {args.level}")
+            values = ", ".join(f"{name}={value:g}" for name, value in best["values"].items())
+            print(f"applied {values} ({state}) to {args.level}")
     except SweepError as error:
         print(f"stonesprint-sweep: {error}", file=sys.stderr)
         return 2
