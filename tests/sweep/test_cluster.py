@@ -11,7 +11,7 @@ import threading
 import time
 import unittest
 
-from stonesprint_sweep import cli, shard
+from stonesprint_sweep import cli, search, shard
 from stonesprint_sweep.errors import SweepError
 
 EXECUTABLE = os.environ["STONESPRINT_EXE"]
@@ -54,6 +54,19 @@ class LocalClusterTest(unittest.TestCase):
                                       capture_output=True, text=True, check=True)
             direct = shard.parse_rows(done.stdout)
             self.assertEqual(outcome(row["bots"]), outcome(direct), row["values"])
+
+
+class HalvingTest(unittest.TestCase):
+    def test_the_better_points_play_on_and_the_rest_keep_their_first_races(self):
+        args = cli.parse_args([LEVEL1, "--vary", "ai.regularMovementSpeed=0.05:0.09:0.01", "--target", "careful=0.9:1",
+                               "--target", "reckless=0:0.1", "--races", "2", "--shard-races", "1", "--seed", "5",
+                               "--halving-above", "4", "--workers", "3", "--executable", EXECUTABLE,
+                               "--assets", os.path.join(REPO, "assets")])
+        sweep, rows = cli.sweep_table(args)
+        self.assertEqual([r["races"] for r in rows], [2, 2, 2, 2, 1])
+        first_rung = search.rank(range(5), {i: sweep.rows(i, 1) for i in range(5)}, sweep.targets)
+        self.assertEqual(rows[-1]["point"], first_rung[-1])
+        self.assertEqual(sorted(r["point"] for r in rows[:4]), sorted(first_rung[:4]))
 
 
 class KilledWorkerTest(unittest.TestCase):
