@@ -14,6 +14,8 @@ packages=(
   # make web and its browser test: emscripten, apt-get source for Bullet's and Dear ImGui's sources, and
   # chromium driven through puppeteer-core (web/test).
   emscripten dpkg-dev chromium
+  # tools/sweep: balance sweeps on Dask's distributed scheduler.
+  python3-distributed
 )
 # Node and npm for the browser test, unless a node with its own npm is already there.
 if ! command -v npm >/dev/null 2>&1; then

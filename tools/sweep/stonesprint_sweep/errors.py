@@ -1,0 +1,2 @@
+class SweepError(Exception):
+    """Bad input: printed as one line, exit status 2."""
