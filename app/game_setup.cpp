@@ -1,5 +1,6 @@
 #include "app/game_setup.h"
 
+#include "game/audio/register_audio_components.h"
 #include "game/flow/register_flow_components.h"
 #include "game/presentation/register_presentation_components.h"
 #include "game/racers/register_racers_components.h"
@@ -12,6 +13,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     game::RegisterRacersComponents(registry);
     game::RegisterWatcherComponents(registry);
     game::RegisterPresentationComponents(registry);
+    game::RegisterAudioComponents(registry);
 }
 
 }  // namespace app
