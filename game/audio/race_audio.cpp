@@ -48,6 +48,7 @@ void RaceAudio::OnStart() {
     engine::Audio* audio = Service();
     if (audio == nullptr)
         return;
+    isSilent = dynamic_cast<engine::SilentAudio*>(audio) != nullptr;
     const std::filesystem::path folder = GetRuntime().Options().assetsDirectory / "audio";
     for (size_t i = 0; i < sounds.size(); ++i)
         sounds[i] = audio->Load(folder / (std::string(kSoundNames[i]) + ".wav"));
@@ -116,6 +117,9 @@ void RaceAudio::ShowSoundButton() {
 }
 
 void RaceAudio::OnFrame() {
+    // Headless there is nothing to hear: the race costs no more than it did without sound.
+    if (isSilent)
+        return;
     GameManager* manager = GameManager::Instance();
     if (manager == nullptr || Service() == nullptr)
         return;

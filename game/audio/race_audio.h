@@ -105,6 +105,7 @@ private:
 
     std::array<engine::SoundId, static_cast<size_t>(RaceSound::Count)> sounds{};
     std::vector<Racer> racers;
+    bool isSilent = false;
     bool wasWarning = false;
     bool wasLooking = false;
     bool hasEnded = false;
