@@ -6,6 +6,7 @@
 #include "engine/core/settings_store.h"
 #include "engine/gl/imgui_immediate_gui.h"
 #include "engine/platform/platform_services.h"
+#include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_haptics.h"
 #include "engine/ui/immediate_gui.h"
 #include "game/flow/level_manager.h"
@@ -34,6 +35,7 @@ std::unique_ptr<WindowedGame> WindowedGame::Start(const WindowedGameSettings& se
     game->platform = &runtime.AddSystem<engine::SdlPlatform>(runtime, game->window.get(), settings.platform);
     InstallSystems(runtime);
     runtime.GetSystem<engine::PlatformServices>()->UseHaptics<engine::SdlHaptics>();
+    runtime.GetSystem<engine::PlatformServices>()->UseAudio<engine::SdlAudio>();
     game->renderer = &runtime.AddSystem<engine::GlRenderer>(runtime, settings.renderer);
     if (!game->renderer->IsReady()) {
         engine::Log::Error("The windowed game cannot draw on this " + game->window->VideoDriver() +

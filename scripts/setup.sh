@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libepoxy-dev libglm-dev libbullet-dev libimgui-dev
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libbullet-dev libimgui-dev
   nlohmann-json3-dev libcereal-dev libstb-dev libcli11-dev
   fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri

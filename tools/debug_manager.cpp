@@ -1,11 +1,15 @@
 #include "tools/debug_manager.h"
 
+#include <algorithm>
+
 #include "core_extensions/debug/number_text.h"
 #include "engine/core/game_object.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/settings_store.h"
 #include "engine/core/time.h"
+#include "engine/platform/audio_settings.h"
+#include "engine/platform/platform_services.h"
 
 namespace tools {
 
@@ -20,6 +24,8 @@ DebugManager::DebugManager() {
     RegisterOperation("ChangeTimeScaleInteractivity",
                       [this](bool interactable) { ChangeTimeScaleInteractivity(interactable); });
     RegisterOperation("ResetTimeScale", [this] { ResetTimeScale(); });
+    RegisterOperation("OnEffectsVolumeChanged", [this](float value) { OnEffectsVolumeChanged(value); });
+    RegisterOperation("OnMusicVolumeChanged", [this](float value) { OnMusicVolumeChanged(value); });
     RegisterOperation("SetCurrentLevelName",
                       [this](const std::string& levelName) { SetCurrentLevelName(levelName); });
 }
@@ -29,6 +35,7 @@ void DebugManager::OpenDebugMenu() {
         panel->SetActive(true);
     ChangeGizmoVisibility(gizmosVisibility == DebugState::On);
     ChangeTimeScaleInteractivity(true);
+    ChangeSoundSliders(true);
     UpdateLastActionText("Debug Panel Opened");
 }
 
@@ -36,6 +43,7 @@ void DebugManager::CloseDebugMenu() {
     if (engine::GameObject* panel = debugPanel.Get())
         panel->SetActive(false);
     ChangeTimeScaleInteractivity(false);
+    ChangeSoundSliders(false);
     UpdateLastActionText("Debug Panel Closed");
 }
 
@@ -103,6 +111,52 @@ void DebugManager::ResetTimeScale() {
     UpdateLastActionText("Time Scale reset to : 1.0");
 }
 
+void DebugManager::OnEffectsVolumeChanged(float value) {
+    SetVolume(false, value);
+}
+
+void DebugManager::OnMusicVolumeChanged(float value) {
+    SetVolume(true, value);
+}
+
+void DebugManager::SetVolume(bool isMusic, float value) {
+    // NaN, which a scene call could pass, reads as silence.
+    const float volume = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+    engine::SettingsStore& settings = GetRuntime().Settings();
+    engine::AudioMix mix = engine::ReadAudioMix(settings);
+    (isMusic ? mix.musicVolume : mix.effectsVolume) = volume;
+    engine::SaveAudioMix(settings, mix);
+    if (auto* services = GetRuntime().GetSystem<engine::PlatformServices>())
+        services->GetAudio().SetMix(mix);
+    const std::string shown = CoreExtensions::FixedText(volume, 1);
+    if (engine::Text* text = (isMusic ? musicVolumeText : effectsVolumeText).Get())
+        text->text = std::string(isMusic ? "Music" : "Effects") + " Volume : " + shown;
+    UpdateLastActionText(std::string(isMusic ? "Music" : "Effects") + " Volume set to : " + shown);
+}
+
+void DebugManager::ChangeSoundSliders(bool isListening) {
+    engine::Slider* effects = effectsVolumeSlider.Get();
+    engine::Slider* music = musicVolumeSlider.Get();
+    if (isListening && !isListeningToSound) {
+        const engine::AudioMix mix = engine::ReadAudioMix(GetRuntime().Settings());
+        if (effects != nullptr) {
+            effects->SetValueWithoutNotify(mix.effectsVolume);
+            effectsListener = effects->ValueChanged.Add([this](float value) { SetVolume(false, value); });
+        }
+        if (music != nullptr) {
+            music->SetValueWithoutNotify(mix.musicVolume);
+            musicListener = music->ValueChanged.Add([this](float value) { SetVolume(true, value); });
+        }
+        isListeningToSound = true;
+    } else if (!isListening && isListeningToSound) {
+        if (effects != nullptr)
+            effects->ValueChanged.Remove(effectsListener);
+        if (music != nullptr)
+            music->ValueChanged.Remove(musicListener);
+        isListeningToSound = false;
+    }
+}
+
 void DebugManager::SetCurrentLevelName(const std::string& levelName) {
     if (engine::Text* text = levelNameText.Get())
         text->text = levelName;
@@ -119,6 +173,7 @@ void DebugManager::OnDestroyed() {
             slider->ValueChanged.Remove(token);
     }
     sliderListeners.clear();
+    ChangeSoundSliders(false);
 }
 
 void DebugManager::UpdateLastActionText(const std::string& lastAction) {

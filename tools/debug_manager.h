@@ -1,6 +1,6 @@
 #pragma once
 // The in-game debug panel: opens and closes it, switches the debug-only gizmo objects, drives the global
-// time scale from a slider while the panel is open, wipes every saved setting, and tells in a label what
+// time scale from a slider while the panel is open, sets the effects and music volumes from two more, wipes every saved setting, and tells in a label what
 // it did last. The panel's buttons call the operations below through the scene file; the slider is
 // listened to from code, only while the panel is open.
 //
@@ -43,6 +43,11 @@ public:
     // Optional: without it only the slider part is off.
     engine::Handle<engine::Slider> timeScaleSlider;
     engine::Handle<engine::Text> levelNameText;
+    // The sound sliders (0 to 1) and their labels; optional. Each move is applied and kept in the settings.
+    engine::Handle<engine::Text> effectsVolumeText;
+    engine::Handle<engine::Slider> effectsVolumeSlider;
+    engine::Handle<engine::Text> musicVolumeText;
+    engine::Handle<engine::Slider> musicVolumeSlider;
 
     // Registers every public operation below for the scene's buttons.
     DebugManager();
@@ -58,6 +63,10 @@ public:
         visitor.Field("timeScaleText", timeScaleText);
         visitor.Field("timeScaleSlider", timeScaleSlider);
         visitor.Field("levelNameText", levelNameText);
+        visitor.Field("effectsVolumeText", effectsVolumeText);
+        visitor.Field("effectsVolumeSlider", effectsVolumeSlider);
+        visitor.Field("musicVolumeText", musicVolumeText);
+        visitor.Field("musicVolumeSlider", musicVolumeSlider);
     }
 
     void OpenDebugMenu();
@@ -72,6 +81,10 @@ public:
     // With a slider: sets its interactable flag and attaches (true) or detaches (false) the listener.
     void ChangeTimeScaleInteractivity(bool interactable);
     void ResetTimeScale();
+    // The sound sliders' listeners: the effects or music volume becomes `value` (0 to 1), applied at once
+    // and kept in the settings store.
+    void OnEffectsVolumeChanged(float value);
+    void OnMusicVolumeChanged(float value);
     void SetCurrentLevelName(const std::string& levelName);
 
     // Whether the panel is shown.
@@ -84,8 +97,14 @@ public:
 
 private:
     void UpdateLastActionText(const std::string& lastAction);
+    // Opening shows the kept volumes on the sliders and listens to them; closing stops listening.
+    void ChangeSoundSliders(bool isListening);
+    void SetVolume(bool isMusic, float value);
 
     std::vector<engine::ListenerToken> sliderListeners;
+    engine::ListenerToken effectsListener;
+    engine::ListenerToken musicListener;
+    bool isListeningToSound = false;
 };
 
 // F1's action in the window: opens the first active DebugManager's panel, or closes it when open. False

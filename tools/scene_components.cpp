@@ -8,6 +8,7 @@
 #include "engine/physics/register_physics_components.h"
 #include "engine/render/register_render_components.h"
 #include "engine/ui/register_ui_components.h"
+#include "game/audio/register_audio_components.h"
 #include "game/flow/register_flow_components.h"
 #include "game/presentation/register_presentation_components.h"
 #include "game/racers/register_racers_components.h"
@@ -30,6 +31,7 @@ void RegisterSceneComponents(engine::ComponentRegistry& registry) {
     game::RegisterRacersComponents(registry);
     game::RegisterWatcherComponents(registry);
     game::RegisterPresentationComponents(registry);
+    game::RegisterAudioComponents(registry);
     RegisterLevelDressingComponents(registry);
     RegisterDebugToolComponents(registry);
 }

@@ -3,6 +3,7 @@
 namespace engine {
 
 PlatformServices::PlatformServices()
-    : haptics(std::make_unique<HeadlessHaptics>()), analytics(std::make_unique<RecordingAnalyticsSdk>()) {}
+    : haptics(std::make_unique<HeadlessHaptics>()), analytics(std::make_unique<RecordingAnalyticsSdk>()),
+      audio(std::make_unique<SilentAudio>()) {}
 
 }  // namespace engine

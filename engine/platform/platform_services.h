@@ -1,6 +1,6 @@
 #pragma once
-// Where game code finds the device services: the haptics and the analytics SDK of this run. Added to
-// the runtime like any system; headless by default (recording haptics, in-memory analytics), and the
+// Where game code finds the device services: the haptics, the sound and the analytics SDK of this run. Added to
+// the runtime like any system; headless by default (recording haptics, silent audio, in-memory analytics), and the
 // app swaps in the real ones:
 //   auto& services = runtime.AddSystem<PlatformServices>();
 //   services.UseAnalytics<FileAnalyticsSdk>(dataDirectory);
@@ -12,6 +12,7 @@
 
 #include "engine/core/system.h"
 #include "engine/platform/analytics_sdk.h"
+#include "engine/platform/audio.h"
 #include "engine/platform/haptics.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ public:
 
     Haptics& GetHaptics() { return *haptics; }
     AnalyticsSdk& GetAnalytics() { return *analytics; }
+    Audio& GetAudio() { return *audio; }
 
     // Replace the service with a new T built from `args`, and hand it back. References to the one it
     // replaces go stale, so swap services at start-up, not while a frame runs.
@@ -30,6 +32,13 @@ public:
         auto created = std::make_unique<T>(std::forward<Args>(args)...);
         T& raw = *created;
         haptics = std::move(created);
+        return raw;
+    }
+    template <class T, class... Args>
+    T& UseAudio(Args&&... args) {
+        auto created = std::make_unique<T>(std::forward<Args>(args)...);
+        T& raw = *created;
+        audio = std::move(created);
         return raw;
     }
     template <class T, class... Args>
@@ -43,6 +52,7 @@ public:
 private:
     std::unique_ptr<Haptics> haptics;
     std::unique_ptr<AnalyticsSdk> analytics;
+    std::unique_ptr<Audio> audio;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/platform/platform_services.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/camera.h"
 #include "engine/ui/joystick.h"
@@ -132,6 +133,11 @@ void SdlPlatform::KeyFingerUp() {
     ReleasePrimary(Holder::Keyboard);
 }
 
+void SdlPlatform::PauseSound(bool isPausing) {
+    if (auto* services = runtime.GetSystem<PlatformServices>())
+        services->GetAudio().SetPaused(isPausing);
+}
+
 void SdlPlatform::OnFocusLost() {
     // A finger or button held while the window went away would otherwise stay down for ever.
     ReleasePrimary(primaryHolder);
@@ -146,6 +152,7 @@ void SdlPlatform::OnFocusLost() {
         isPaused = true;
         pausedTimeScale = Time::TimeScale();
         Time::SetTimeScale(0.0f);
+        PauseSound(true);
     }
 }
 
@@ -153,6 +160,7 @@ void SdlPlatform::OnFocusGained() {
     if (!isPaused)
         return;
     isPaused = false;
+    PauseSound(false);
     // Whoever changed the scale meanwhile (a debug slider) keeps their value.
     if (Time::TimeScale() == 0.0f)
         Time::SetTimeScale(pausedTimeScale);

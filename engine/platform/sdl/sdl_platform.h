@@ -4,7 +4,8 @@
 // pointers 1, 2, ...); for desktop players Space or the Up arrow held is a finger on the joystick pushed
 // forward: a press at the joystick's centre dragged up to its rim (or, with no joystick on screen, a press
 // at the screen's centre: a tap on TapToPlay or on the stone). Escape quits, F1 raises DebugMenuRequested.
-// While the window has lost focus the game is paused (time scale 0) and every held pointer is let go.
+// While the window has lost focus the game is paused (time scale 0), its sound with it, and every held
+// pointer is let go.
 // The UI and every camera take the window's drawable size at the start of each frame.
 //
 //   auto& platform = runtime.AddSystem<SdlPlatform>(runtime, &window);   // before the other systems
@@ -70,6 +71,8 @@ private:
     void KeyFingerUp();
     void OnFocusLost();
     void OnFocusGained();
+    // The sound holds with the game while the window is away.
+    void PauseSound(bool isPausing);
     void HandleTouch(const SDL_Event& event);
     void FeedGuiKey(const SDL_Event& event, bool isDown);
 
