@@ -8,6 +8,7 @@
 #include "engine/platform/sdl/sdl_haptics.h"
 #include "engine/ui/immediate_gui.h"
 #include "tools/debug_manager.h"
+#include "tools/developer_tools.h"
 
 namespace app {
 
@@ -43,6 +44,8 @@ std::unique_ptr<WindowedGame> WindowedGame::Start(const WindowedGameSettings& se
     game->platform->Resized.Add([renderer](glm::ivec2 size) { renderer->SetDrawableSize(size); });
     // Components' OnGuiPass draws (the debug overlay) go over the game's UI.
     engine::GuiHost::Install(runtime).Use<engine::ImGuiImmediateGui>(runtime, *renderer);
+    if (settings.hasDeveloperTools)
+        tools::DeveloperTools::Enable(runtime);
     engine::Runtime* playing = &runtime;
     game->platform->DebugMenuRequested.Add([playing] { tools::ToggleDebugMenu(playing->GetScene()); });
     if (!runtime.LoadScene(settings.scene))

@@ -6,6 +6,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/settings_store.h"
 #include "engine/core/time.h"
+#include "tools/developer_tools.h"
 
 namespace tools {
 
@@ -127,6 +128,8 @@ void DebugManager::UpdateLastActionText(const std::string& lastAction) {
 }
 
 bool ToggleDebugMenu(engine::Scene& scene) {
+    if (!DeveloperTools::AreShown(scene.GetRuntime()))
+        return false;
     DebugManager* manager = scene.FindFirst<DebugManager>();
     if (manager == nullptr)
         return false;
