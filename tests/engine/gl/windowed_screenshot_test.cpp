@@ -361,9 +361,14 @@ TEST_F(WindowedScreenshots, TheConeLiesOnTheTrackOnlyWhileTheWatcherLooks) {
     const Picture& start = Shot("start");
     const Picture& look = Shot("look");
     ASSERT_TRUE(IsComplete(start) && IsComplete(look));
-    EXPECT_GT(look.Count(look.Whole(), IsConeTinted), 3000) << "the cone is not on the track";
-    EXPECT_LT(start.Count(start.Whole(), IsConeTinted), 100) << "a cone before the race starts";
-    EXPECT_LT(look.Count(look.Whole(), IsReddenedSky), 50) << "the cone reaches into the sky";
+    // Thousands of tinted pixels down the track; the start's few come from the racers' skin and shading.
+    EXPECT_GT(look.Count(look.Whole(), IsConeTinted), 20000) << "the cone is not on the track";
+    EXPECT_LT(start.Count(start.Whole(), IsConeTinted), 1000) << "a cone before the race starts";
+    // The open sky between the ranking board and the watcher's sign: no red sheet over it, with the
+    // watcher's back turned or while it looks.
+    const Box sky{0, kHeight * 27 / 100, kWidth, kHeight * 42 / 100};
+    EXPECT_EQ(start.Count(sky, IsReddenedSky), 0) << "the cone hangs in the sky";
+    EXPECT_EQ(look.Count(sky, IsReddenedSky), 0) << "the cone reaches into the sky";
 }
 
 TEST_F(WindowedScreenshots, ARaceToItsEndShowsTheWinOrLosePanel) {
