@@ -245,6 +245,10 @@ std::vector<CommandOption> MakeOptions() {
     options.push_back({.name = "--fullscreen",
                        .help = "Fill the screen",
                        .flag = [](CommandLine& line) -> bool& { return line.windowed.isFullscreen; }});
+    options.push_back({.name = "--dev",
+                       .help = "Show the developer's tools: the DBG button, the debug overlay and F1's debug "
+                               "panel",
+                       .flag = [](CommandLine& line) -> bool& { return line.windowed.hasDeveloperTools; }});
     options.push_back({.name = "--frames",
                        .valueName = "TEXT",
                        .help =

@@ -11,6 +11,7 @@
 #include "engine/ui/immediate_gui.h"
 #include "game/flow/level_manager.h"
 #include "tools/debug_manager.h"
+#include "tools/developer_tools.h"
 
 namespace app {
 
@@ -47,6 +48,8 @@ std::unique_ptr<WindowedGame> WindowedGame::Start(const WindowedGameSettings& se
     game->platform->Resized.Add([renderer](glm::ivec2 size) { renderer->SetDrawableSize(size); });
     // Components' OnGuiPass draws (the debug overlay) go over the game's UI.
     engine::GuiHost::Install(runtime).Use<engine::ImGuiImmediateGui>(runtime, *renderer);
+    if (settings.hasDeveloperTools)
+        tools::DeveloperTools::Enable(runtime);
     engine::Runtime* playing = &runtime;
     game->platform->DebugMenuRequested.Add([playing] { tools::ToggleDebugMenu(playing->GetScene()); });
     if (settings.startLevel)

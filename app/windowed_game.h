@@ -29,6 +29,7 @@ struct WindowedGameSettings {
     std::filesystem::path assetsDirectory;
     std::filesystem::path dataDirectory;
     uint64_t seed = 1;
+    bool hasDeveloperTools = false;
 };
 
 class WindowedGame {

@@ -14,6 +14,13 @@ namespace app {
 struct WindowedRun {
     glm::ivec2 windowSize{540, 1170};
     bool isFullscreen = false;
+    // The developer's tools (DBG button, debug overlay, F1's panel): --dev, or on by default in a build
+    // made with STONESPRINT_DEVELOPER_TOOLS.
+#ifdef STONESPRINT_DEVELOPER_TOOLS
+    bool hasDeveloperTools = true;
+#else
+    bool hasDeveloperTools = false;
+#endif
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> script;
     // Frames to run; 0 runs until the window is closed.

@@ -254,6 +254,7 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
     WindowedGameSettings settings;
     settings.window.size = run.windowSize;
     settings.window.isFullscreen = run.isFullscreen;
+    settings.hasDeveloperTools = run.hasDeveloperTools;
     // A scripted run is the same picture on every machine: no waiting for the display, no pause on focus.
     settings.window.hasVsync = !isScripted;
     settings.platform.pausesWhenUnfocused = !isScripted && !isTaped;

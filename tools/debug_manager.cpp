@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/audio_settings.h"
 #include "engine/platform/platform_services.h"
+#include "tools/developer_tools.h"
 
 namespace tools {
 
@@ -182,6 +183,8 @@ void DebugManager::UpdateLastActionText(const std::string& lastAction) {
 }
 
 bool ToggleDebugMenu(engine::Scene& scene) {
+    if (!DeveloperTools::AreShown(scene.GetRuntime()))
+        return false;
     DebugManager* manager = scene.FindFirst<DebugManager>();
     if (manager == nullptr)
         return false;

@@ -108,7 +108,7 @@ private:
 };
 
 // F1's action in the window: opens the first active DebugManager's panel, or closes it when open. False
-// when the scene has none.
+// when the scene has none, or when the run does not show the developer's tools.
 bool ToggleDebugMenu(engine::Scene& scene);
 
 }  // namespace tools

@@ -9,6 +9,7 @@
 #include "game/flow/level_object.h"
 #include "game/racers/player.h"
 #include "game/watcher/looker.h"
+#include "tools/developer_tools.h"
 
 namespace tools {
 namespace {
@@ -28,6 +29,12 @@ const game::Looker* FindWatcher(const engine::Scene& scene) {
 
 void DeveloperOverlay::OnStart() {
     CoreExtensions::GUIDebugger* debugger = CoreExtensions::GUIDebugger::Instance();
+    // A player's game shows neither the overlay's square nor its rows.
+    if (!DeveloperTools::AreShown(GetRuntime())) {
+        if (debugger != nullptr)
+            debugger->SetEnabled(false);
+        return;
+    }
     overlay.Reset(debugger);
     // The providers reach this component through a handle: a row outliving it shows nothing.
     const engine::Handle<DeveloperOverlay> self(this);

@@ -3,6 +3,7 @@
 #include "engine/core/component_registry.h"
 #include "tools/debug_manager.h"
 #include "tools/developer_overlay.h"
+#include "tools/developer_tools.h"
 #include "tools/gizmos_switch.h"
 
 namespace tools {
@@ -11,6 +12,7 @@ void RegisterDebugToolComponents(engine::ComponentRegistry& registry) {
     registry.Register<DebugManager>();
     registry.Register<GizmosSwitch>();
     registry.Register<DeveloperOverlay>();
+    registry.Register<DeveloperOnly>();
 }
 
 }  // namespace tools

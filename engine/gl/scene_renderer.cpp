@@ -185,12 +185,18 @@ void SceneRenderer::Draw(const SceneDrawList& list, const CameraView& camera, co
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    // Sheets laid over a surface (the vision cone on the road) are pulled toward the eye, so they win
+    // the depth test against what they lie on at any distance instead of flickering with it.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
     for (const TranslucentSurface& surfaceDraw : list.Translucent()) {
         SetCulling(surfaceDraw.isClosed);
         UseSurfaceLook(surfaceDraw.look);
         DrawSurface(meshes.Prepare(surfaceDraw.mesh), surfaceDraw.submesh, offset, 1);
         ++offset;
     }
+    glPolygonOffset(0.0f, 0.0f);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_CULL_FACE);
     DrawParticles(list, camera);
     glDepthMask(GL_TRUE);

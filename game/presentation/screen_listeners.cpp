@@ -10,6 +10,7 @@
 #include "game/presentation/ui_manager.h"
 #include "game/racers/base_character.h"
 #include "game/racers/racer_links.h"
+#include "game/watcher/field_of_view.h"
 #include "game/watcher/looker.h"
 #include "game/watcher/watcher_links.h"
 
@@ -19,17 +20,30 @@ namespace {
 void ConnectRacer(BaseCharacter& racer) {
     // Only the player's racer breaks free by tapping, so only it has the panel.
     racer.OnTurnedToStoneEvent.Add([](BaseCharacter& stone) {
-        if (stone.IsPlayer())
+        if (stone.IsPlayer()) {
             UIManager::Instance()->ShowPanel(PanelType::BreakStone, false);
+            UIManager::Instance()->SetTutorialAsideForStone(true);
+        }
     });
     racer.OnFreedEvent.Add([](BaseCharacter& freed) {
-        if (freed.IsPlayer())
+        if (freed.IsPlayer()) {
             UIManager::Instance()->HidePanel(PanelType::BreakStone);
+            UIManager::Instance()->SetTutorialAsideForStone(false);
+        }
     });
 }
 
 void ConnectWatcher(Looker& watcher) {
     watcher.OnTurnStartedEvent.Add([](Looker&) { UIManager::Instance()->CheckStopText(); });
+    // The cone shows only while the watcher looks: in with the turn, out with the turn back.
+    watcher.OnTurnStartedEvent.Add([](Looker& turning) {
+        if (turning.fieldOfView)
+            turning.fieldOfView->FadeTo(1.0f, turning.turnDuration);
+    });
+    watcher.OnTurnBackStartedEvent.Add([](Looker& turning) {
+        if (turning.fieldOfView)
+            turning.fieldOfView->FadeTo(0.0f, turning.turnDuration);
+    });
 }
 
 void ConnectRace(GameManager& race) {
@@ -37,7 +51,7 @@ void ConnectRace(GameManager& race) {
     race.OnLevelStartedEvent.Add([](GameManager&) {
         UIManager* ui = UIManager::Instance();
         ui->ShowPanel(PanelType::Gameplay);
-        ui->ShowPanel(PanelType::Tutorial, false);
+        ui->ShowTutorialIfUnplayed();
     });
     race.OnRankingChangedEvent.Add([](GameManager&) { UIManager::Instance()->UpdateRankingList(); });
     race.OnLevelWonEvent.Add([](GameManager&, int32_t place) {

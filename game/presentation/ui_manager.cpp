@@ -24,6 +24,7 @@ void UIManager::Reflect(engine::FieldVisitor& visitor) {
     visitor.Field("levelText", levelText);
     visitor.Field("winRankText", winRankText);
     visitor.Field("winMessageText", winMessageText);
+    visitor.Field("loseMessageText", loseMessageText);
     visitor.Field("namesList", namesList);
 }
 
@@ -97,18 +98,54 @@ void UIManager::UpdateWinUI(int32_t order) {
 void UIManager::UpdateLoseUI(int32_t order) {
     if (loseRankText)
         loseRankText->text = GetOrderText(order + 1);
+    if (loseMessageText)
+        loseMessageText->text = LoseMessage(order);
+}
+
+std::string UIManager::LoseMessage(int32_t order) {
+    if (order == 3)
+        return "So close!";
+    if (order <= 5)
+        return "Nice try!";
+    return "Keep running!";
 }
 
 void UIManager::CheckStopText() {
     engine::SettingsStore& settings = GetRuntime().Settings();
     if (settings.GetString(PrefsTutorialKey, "false") != "false") {
-        if (tutorialText)
-            CoreExtensions::TransformExtensions::Hide(*tutorialText);
+        HideTutorial();
         return;
     }
     settings.SetString(PrefsTutorialKey, "true");
+    ShowTutorial();
+}
+
+void UIManager::ShowTutorialIfUnplayed() {
+    if (GetRuntime().Settings().GetString(PrefsTutorialKey, "false") != "false")
+        HideTutorial();
+    else
+        ShowTutorial();
+}
+
+void UIManager::SetTutorialAsideForStone(bool isStone) {
+    if (isStone)
+        HidePanel(PanelType::Tutorial);
+    else if (isTutorialUp)
+        ShowPanel(PanelType::Tutorial, false);
+}
+
+void UIManager::ShowTutorial() {
+    isTutorialUp = true;
+    ShowPanel(PanelType::Tutorial, false);
     if (tutorialText)
         CoreExtensions::TransformExtensions::Show(*tutorialText);
+}
+
+void UIManager::HideTutorial() {
+    isTutorialUp = false;
+    HidePanel(PanelType::Tutorial);
+    if (tutorialText)
+        CoreExtensions::TransformExtensions::Hide(*tutorialText);
 }
 
 void UIManager::UpdateRankingList() {

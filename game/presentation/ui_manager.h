@@ -42,6 +42,8 @@ private:
     engine::Handle<engine::Text> levelText;
     engine::Handle<engine::Text> winRankText;
     engine::Handle<engine::Text> winMessageText;
+    // Optional: the short line under the place after a loss.
+    engine::Handle<engine::Text> loseMessageText;
 
 public:
     // The ranking board.
@@ -69,12 +71,27 @@ public:
     // `order` is the player's 0-based place in the last ranking.
     void UpdateWinUI(int32_t order);
     void UpdateLoseUI(int32_t order);
-    // At each look of the watcher: the hint shows at the first look ever played, hides at every later one.
+    // The line under a losing place (0-based): "So close!" only just past the podium (4th), "Nice try!"
+    // for 5th and 6th, "Keep running!" further back.
+    static std::string LoseMessage(int32_t order);
+    // At each look of the watcher: the hint shows at the first look ever played, hides at every later one;
+    // hidden, its box goes with it.
     void CheckStopText();
+    // At a race start: the hint and its box show only until the tutorial has been played.
+    void ShowTutorialIfUnplayed();
+    // The player's racer turned to stone (or was freed): the hint steps aside while it is stone and
+    // comes back if it was still up.
+    void SetTutorialAsideForStone(bool isStone);
     // Rebuilds the ranking board from the race manager's levelCharacters.
     void UpdateRankingList();
 
 private:
+    void ShowTutorial();
+    void HideTutorial();
+
+    // Whether the hint is up for this race (it may be set aside while the player is stone).
+    bool isTutorialUp = false;
+
     // Place text of a 1-based place: "1st", "2nd", "3rd", else "{n}th".
     static std::string GetOrderText(int32_t order);
     engine::Routine RankingAtStartRoutine();

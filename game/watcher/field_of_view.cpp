@@ -11,6 +11,8 @@
 #include "engine/render/bounds.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/tween/tween_system.h"
 #include "game/watcher/detail/ray_fan.h"
 
 namespace game {
@@ -20,6 +22,10 @@ namespace {
 constexpr float kNeverCulledSize = 1000.0f;
 // The widest fan a watcher turns: half-angles up to all the way round.
 constexpr int32_t kWidestHalfAngle = 180;
+// How far above and below a point the ground is looked for.
+constexpr float kGroundProbeReach = 3.0f;
+// Halvings of a ray that runs past the ground's end: a 110-unit ray ends within a unit of the edge.
+constexpr int32_t kGroundEdgeSteps = 7;
 
 }  // namespace
 
@@ -27,6 +33,7 @@ void FieldOfView::Reflect(engine::FieldVisitor& visitor) {
     visitor.Field("rayMask", rayMask, CoreExtensions::CustomHeaderAttribute("FOV Visualization", true));
     visitor.Field("rayPoint", rayPoint);
     visitor.Field("fovConePositionOffset", fovConePositionOffset);
+    visitor.Field("heightAboveGround", heightAboveGround);
     visitor.Field("rayCountMultiplier", rayCountMultiplier);
     visitor.Field("rayAngle", rayAngle);
     visitor.Field("maxRayDistance", maxRayDistance);
@@ -39,12 +46,69 @@ void FieldOfView::SetData(float sourceRayAngle, float sourceMaxRayDistance) {
     rayCount = static_cast<int32_t>(static_cast<float>(rayCountMultiplier) * sourceRayAngle);
 }
 
+void FieldOfView::FadeTo(float target, float seconds) {
+    engine::KillTweensOf(*this);
+    const float clamped = std::clamp(target, 0.0f, 1.0f);
+    if (seconds <= 0.0f) {
+        visibility = clamped;
+        ApplyVisibility();
+        return;
+    }
+    engine::TweenFloat(*this, visibility, clamped, seconds, [this](float value) {
+        visibility = value;
+        ApplyVisibility();
+    });
+}
+
+void FieldOfView::ApplyVisibility() {
+    auto* renderer = GetGameObject().GetComponent<engine::MeshRenderer>();
+    if (renderer == nullptr)
+        return;
+    std::shared_ptr<engine::Material> material = renderer->GetMaterial();
+    if (!material)
+        return;
+    glm::vec4 color = material->GetColor("_Color");
+    if (shownAlpha < 0.0f)
+        shownAlpha = color.w;
+    color.w = shownAlpha * visibility;
+    material->SetColor("_Color", color);
+}
+
+bool FieldOfView::HasGroundUnder(const glm::vec3& point) const {
+    engine::PhysicsWorld* world = GetRuntime().GetSystem<engine::PhysicsWorld>();
+    if (world == nullptr || groundMask.IsEmpty())
+        return true;
+    engine::RaycastHit hit;
+    return world->Raycast(point + glm::vec3(0.0f, kGroundProbeReach, 0.0f), glm::vec3(0.0f, -1.0f, 0.0f),
+                          2.0f * kGroundProbeReach, groundMask, hit);
+}
+
+glm::vec3 FieldOfView::KeepOverGround(const glm::vec3& origin, const glm::vec3& end) const {
+    // A cone with no ground under the eyes is not lying on any: its rays stay whole.
+    if (HasGroundUnder(end) || !HasGroundUnder(origin))
+        return end;
+    // The edge lies between the eyes and the end.
+    float over = 0.0f;
+    float past = 1.0f;
+    for (int32_t step = 0; step < kGroundEdgeSteps; ++step) {
+        const float middle = 0.5f * (over + past);
+        if (HasGroundUnder(origin + (end - origin) * middle))
+            over = middle;
+        else
+            past = middle;
+    }
+    return origin + (end - origin) * over;
+}
+
 void FieldOfView::OnCreate() {
     // Out from under the watcher, which turns, yet still inside the level, which owns it.
     engine::Transform& transform = GetTransform();
     if (engine::Transform* parent = transform.Parent())
         transform.SetParent(parent->Parent(), true);
     transform.SetPositionAndRotation(glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    groundMask = engine::LayerMask::FromNames({"Ground"});
+    // Hidden until the watcher looks.
+    ApplyVisibility();
 }
 
 void FieldOfView::OnPhysicsStep() {
@@ -61,7 +125,7 @@ void FieldOfView::OnPhysicsStep() {
         if (filter->SharedMesh() != mesh)
             filter->SetSharedMesh(mesh);
     }
-    if (!rayPoint) {
+    if (!rayPoint || visibility <= 0.0f) {
         mesh->Clear();
         return;
     }
@@ -69,6 +133,7 @@ void FieldOfView::OnPhysicsStep() {
     const float yaw = rayPoint->EulerAngles().y;
     const glm::vec3 up = GetTransform().Up();
     engine::PhysicsWorld* world = GetRuntime().GetSystem<engine::PhysicsWorld>();
+    const glm::vec3 lift = fovConePositionOffset + glm::vec3(0.0f, heightAboveGround, 0.0f);
     rim.clear();
     for (int32_t i = 0; i < rayCount; ++i) {
         const glm::vec3 direction = detail::FanDirection(yaw, up, detail::FanAngle(i, rayCount, rayAngle));
@@ -76,10 +141,10 @@ void FieldOfView::OnPhysicsStep() {
         engine::RaycastHit hit;
         if (world != nullptr && world->Raycast(origin, direction, maxRayDistance, rayMask, hit))
             end = hit.point;
-        rim.push_back(end + fovConePositionOffset);
+        rim.push_back(KeepOverGround(origin, end) + lift);
     }
     // The apex first, then ray k at index k + 1, triangles (0, k, k + 1) in ray order.
-    engine::MeshBuilder::Fan(*mesh, origin + fovConePositionOffset, rim);
+    engine::MeshBuilder::Fan(*mesh, origin + lift, rim);
     mesh->SetBounds({origin, glm::vec3(kNeverCulledSize)});
 }
 

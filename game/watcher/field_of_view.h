@@ -4,6 +4,10 @@
 // and refills one mesh with the end points, so the drawn cone is cut short by walls and follows the gaze.
 // It only draws; detection is the watcher's own fan. The watcher shapes it through SetData.
 //
+// It lies a little above the road, so the road never hides it, and its rays stop where the ground ends,
+// so it never hangs in the sky. It is seen only while the watcher looks: FadeTo brings it in with the
+// turn and out with the turn back, scaling its material's alpha; fully faded out it casts no rays.
+//
 // Call-order rules: on creation the cone leaves its parent for its grandparent and settles at the world
 // origin with no rotation, so the mesh's local coordinates are world coordinates. SetData takes effect at
 // the next physics step. While its object is inactive the cone does no work.
@@ -35,6 +39,8 @@ public:
     engine::Handle<engine::Transform> rayPoint;
     // Added to every vertex (world units): by default the cone lies one unit below the eyes.
     glm::vec3 fovConePositionOffset{0.0f, -1.0f, 0.0f};
+    // Lifts the cone off the ground it lies on (world units): the road's top is a centimetre up.
+    float heightAboveGround = 0.05f;
     // Rays per degree of half-angle.
     int32_t rayCountMultiplier = 2;
     // Half-angle of the cone (degrees).
@@ -50,6 +56,11 @@ public:
     // truncated toward zero.
     void SetData(float sourceRayAngle = 90.0f, float sourceMaxRayDistance = 50.0f);
 
+    // Fades the cone toward `target` (0 hidden, 1 fully seen) over `seconds`, from where it is now.
+    void FadeTo(float target, float seconds);
+    // How much of the cone shows: 0 before the first look and after each turn back.
+    float Visibility() const { return visibility; }
+
     void OnCreate() override;
     // Rebuilds the cone.
     void OnPhysicsStep() override;
@@ -57,6 +68,15 @@ public:
 private:
     // The rays' end points of this step; kept between steps for its capacity.
     std::vector<glm::vec3> rim;
+    float visibility = 0.0f;
+    // The alpha its material is drawn with when fully seen, read once from the material.
+    float shownAlpha = -1.0f;
+    engine::LayerMask groundMask;
+
+    // The end of a ray pulled back to the last point that still has ground under it.
+    glm::vec3 KeepOverGround(const glm::vec3& origin, const glm::vec3& end) const;
+    bool HasGroundUnder(const glm::vec3& point) const;
+    void ApplyVisibility();
 };
 
 }  // namespace game

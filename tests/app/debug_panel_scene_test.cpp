@@ -1,6 +1,7 @@
 // The debug panel and overlay as the main scene wires them: hidden at start, opened by the corner button
 // and closed by its own, the gizmo button reaching the engine's debug drawing, the slider bound to the
-// manager, the frame counter running on the panel, and the developer rows of the overlay.
+// manager, the frame counter running on the panel, and the developer rows of the overlay; and a player's
+// game, started without the developer's tools, where none of it is on the screen.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/engine_setup.h"
+#include "app/screen_view.h"
 #include "app/replay_feed.h"
 #include "app/replay_file.h"
 #include "core_extensions/debug/gui_debugger.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "tools/debug_manager.h"
+#include "tools/developer_tools.h"
 
 namespace {
 
@@ -29,6 +32,8 @@ constexpr const char* kCard = "Canvas/DebugPanel/Card/";
 class DebugPanelScene : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (HasDeveloperTools())
+            tools::DeveloperTools::Enable(harness.GetRuntime());
         app::RegisterAllComponents(harness.Components());
         app::InstallSystems(harness.GetRuntime(), {.writesAnalyticsFile = false});
         gui = &engine::GuiHost::Install(harness.GetRuntime()).Use<engine::RecordingGui>(glm::vec2(540, 1170));
@@ -50,6 +55,7 @@ protected:
         return text != nullptr ? text->text : "<no label at " + path + ">";
     }
     bool IsPanelShown() { return harness.GetScene().Find("Canvas/DebugPanel")->ActiveSelf(); }
+    virtual bool HasDeveloperTools() const { return true; }
 
     engine::Harness harness{5};
     engine::RecordingGui* gui = nullptr;
@@ -98,6 +104,35 @@ TEST_F(DebugPanelScene, TheOverlayListsTheDeveloperRows) {
     const std::vector<std::string> texts = gui->LabelTexts();
     EXPECT_EQ(texts, std::vector<std::string>({"Level", "Level 1 (Level1)", "Time scale", "1", "Speed", "0",
                                                "Player", "standing", "Watcher", "idle"}));
+}
+
+// The game as a player gets it: no DBG button, no overlay square or rows, and F1 opens nothing.
+class PlayersGameScene : public DebugPanelScene {
+protected:
+    bool HasDeveloperTools() const override { return false; }
+};
+
+TEST_F(PlayersGameScene, ShowsNoDeveloperControls) {
+    EXPECT_FALSE(harness.GetScene().Find("Canvas/DebugButton")->ActiveInHierarchy());
+    const app::ScreenView screen(harness.GetRuntime());
+    EXPECT_FALSE(screen.FindLabel("DBG"));
+
+    gui->PressAt({530.0f, 10.0f});
+    gui->RunPass(harness.GetRuntime());
+    gui->RunPass(harness.GetRuntime());
+    EXPECT_TRUE(gui->Buttons().empty()) << "the overlay's square is drawn";
+    EXPECT_TRUE(gui->LabelTexts().empty());
+
+    EXPECT_FALSE(tools::ToggleDebugMenu(harness.GetScene()));
+    EXPECT_FALSE(IsPanelShown());
+}
+
+TEST_F(DebugPanelScene, WithTheDeveloperToolsTheButtonAndTheOverlaySquareShow) {
+    EXPECT_TRUE(harness.GetScene().Find("Canvas/DebugButton")->ActiveInHierarchy());
+    const app::ScreenView screen(harness.GetRuntime());
+    EXPECT_TRUE(screen.FindLabel("DBG"));
+    gui->RunPass(harness.GetRuntime());
+    EXPECT_FALSE(gui->Buttons().empty());
 }
 
 // A recording's F1 presses open and close the panel when the race is played back, as they did live:

@@ -15,6 +15,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "tools/debug_manager.h"
+#include "tools/developer_tools.h"
 #include "tools/gizmos_switch.h"
 #include "tools/register_debug_tool_components.h"
 
@@ -243,6 +244,7 @@ TEST_F(DebugManagerTest, WithoutItsOptionalPartsEveryOperationStillDoesTheRest) 
 }
 
 TEST_F(DebugManagerTest, TheDebugKeyOpensThePanelAndThenClosesIt) {
+    DeveloperTools::Enable(harness.GetRuntime());
     Load(kScene);
     ASSERT_TRUE(ToggleDebugMenu(harness.GetScene()));
     EXPECT_TRUE(manager->IsDebugMenuOpen());
@@ -251,8 +253,15 @@ TEST_F(DebugManagerTest, TheDebugKeyOpensThePanelAndThenClosesIt) {
     EXPECT_EQ(TextOf("Canvas/Panel/LastAction"), "Last Action\nDebug Panel Closed");
 }
 
+TEST_F(DebugManagerTest, WithoutTheDeveloperToolsTheDebugKeyOpensNothing) {
+    Load(kScene);
+    EXPECT_FALSE(ToggleDebugMenu(harness.GetScene()));
+    EXPECT_FALSE(manager->IsDebugMenuOpen());
+}
+
 TEST(DebugKey, ASceneWithoutADebugManagerIgnoresIt) {
     engine::Harness harness;
+    DeveloperTools::Enable(harness.GetRuntime());
     ASSERT_TRUE(harness.LoadSceneText(R"({ "objects": [ { "name": "Empty" } ] })"));
     EXPECT_FALSE(ToggleDebugMenu(harness.GetScene()));
 }

@@ -15,6 +15,7 @@
 #include "game/racers/player.h"
 #include "tests/game/racers/racer_scene.h"
 #include "tools/developer_overlay.h"
+#include "tools/developer_tools.h"
 #include "tools/register_debug_tool_components.h"
 
 namespace game::testing {
@@ -45,6 +46,8 @@ protected:
     OverlaySpeedTest() {
         CoreExtensions::RegisterDebugComponents(harness.Components());
         tools::RegisterDebugToolComponents(harness.Components());
+        // The overlay and its rows are a developer's run.
+        tools::DeveloperTools::Enable(harness.GetRuntime());
         gui =
             &engine::GuiHost::Install(harness.GetRuntime()).Use<engine::RecordingGui>(glm::vec2(1000, 2000));
     }

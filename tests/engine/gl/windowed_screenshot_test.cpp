@@ -40,6 +40,8 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 540;
 constexpr int kHeight = 1170;
+// A frame of seed 1's first race in which the watcher looks (the tap comes at frame 45).
+constexpr int kLookFrame = 200;
 
 struct Rgb {
     int r = 0;
@@ -185,6 +187,8 @@ protected:
         runs["stone"] = {"stone", 480, hold.str()};
         // The third computer racer crosses well within a minute of game time; 60 s cover it and the panel.
         runs["end"] = {"end", 3600, tapOnly};
+        // The watcher's first look of the race, the player standing: the cone lies on the track.
+        runs["look"] = {"look", kLookFrame, tapOnly};
         for (auto& [name, run] : runs)
             Launch(run);
         for (auto& [name, run] : runs)
@@ -337,6 +341,34 @@ TEST_F(WindowedScreenshots, ARacerTurnedToStoneIsGreyInThePicture) {
     EXPECT_GT(stoned, 1500);
     // Running, the player is blue: a little grey at most, from the outlines of shapes.
     EXPECT_GT(stoned, running * 3);
+}
+
+// The track under the cone's translucent red: a pink tint, redder than the track's cream and the skin,
+// paler than the orange walls and the red and pink racers, whatever the light's strength.
+bool IsConeTinted(const Rgb& c) {
+    if (c.r < 120)
+        return false;
+    const double green = static_cast<double>(c.g) / c.r;
+    const double blue = static_cast<double>(c.b) / c.r;
+    return green >= 0.6 && green <= 0.8 && blue >= 0.5 && blue <= 0.76;
+}
+// The sky's blue with red laid over it: what a cone hanging past the ground's end looks like.
+bool IsReddenedSky(const Rgb& c) {
+    return c.r >= 150 && c.b >= c.r + 15 && c.g < c.b - 15;
+}
+
+TEST_F(WindowedScreenshots, TheConeLiesOnTheTrackOnlyWhileTheWatcherLooks) {
+    const Picture& start = Shot("start");
+    const Picture& look = Shot("look");
+    ASSERT_TRUE(IsComplete(start) && IsComplete(look));
+    // Thousands of tinted pixels down the track; the start's few come from the racers' skin and shading.
+    EXPECT_GT(look.Count(look.Whole(), IsConeTinted), 20000) << "the cone is not on the track";
+    EXPECT_LT(start.Count(start.Whole(), IsConeTinted), 1000) << "a cone before the race starts";
+    // The open sky between the ranking board and the watcher's sign: no red sheet over it, with the
+    // watcher's back turned or while it looks.
+    const Box sky{0, kHeight * 27 / 100, kWidth, kHeight * 42 / 100};
+    EXPECT_EQ(start.Count(sky, IsReddenedSky), 0) << "the cone hangs in the sky";
+    EXPECT_EQ(look.Count(sky, IsReddenedSky), 0) << "the cone reaches into the sky";
 }
 
 TEST_F(WindowedScreenshots, ARaceToItsEndShowsTheWinOrLosePanel) {

@@ -28,6 +28,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/level_object.h"
 #include "game/presentation/camera_manager.h"
+#include "game/presentation/ui_manager.h"
 #include "game/racers/ai.h"
 #include "game/racers/grass.h"
 #include "game/racers/player.h"
@@ -152,6 +153,36 @@ TEST(MainSceneFlow, TheTapStartsTheRaceShowsGameplayAndTutorialAndReportsLevelOn
     EXPECT_EQ(world.Events()[0].kind, AnalyticsEventKind::LevelStarted);
     EXPECT_EQ(world.Events()[0].level, "1");
     EXPECT_EQ(world.TextOf("Canvas/Gameplay/LevelText"), "Level 1");
+}
+
+// The hint's dark box goes with its text, stays away at later race starts once the hint has been
+// played, and steps aside while the player is stone.
+TEST(MainSceneFlow, TheTutorialBoxHidesWithItsTextAndShowsOnlyUntilTheTutorialIsPlayed) {
+    {
+        MainSceneWorld world;
+        ASSERT_TRUE(world.LoadAndSettle());
+        ASSERT_TRUE(world.TapLabel("TAP TO PLAY"));
+        game::UIManager& ui = *game::UIManager::Instance();
+        game::Player& player = world.ThePlayer();
+        ui.CheckStopText();  // the first look ever: the hint stays up
+        EXPECT_EQ(world.ShownPanels(), "Gameplay Tutorial");
+        player.OnTurnedToStoneEvent.Invoke(player);
+        EXPECT_EQ(world.ShownPanels(), "Gameplay BreakStone") << "no hint over the stone";
+        player.OnFreedEvent.Invoke(player);
+        EXPECT_EQ(world.ShownPanels(), "Gameplay Tutorial") << "freed, the hint comes back";
+        EXPECT_TRUE(world.screen.FindLabel("Hold to run, let go to stop"));
+        ui.CheckStopText();  // a later look: the hint goes, box and all
+        EXPECT_EQ(world.ShownPanels(), "Gameplay");
+        EXPECT_FALSE(world.Object("Canvas/Tutorial/TutorialText").ActiveInHierarchy());
+        player.OnTurnedToStoneEvent.Invoke(player);
+        player.OnFreedEvent.Invoke(player);
+        EXPECT_EQ(world.ShownPanels(), "Gameplay") << "a hint already gone does not come back";
+    }
+    MainSceneWorld played;
+    played.harness.GetRuntime().Settings().SetString(game::UIManager::PrefsTutorialKey, "true");
+    ASSERT_TRUE(played.LoadAndSettle());
+    ASSERT_TRUE(played.TapLabel("TAP TO PLAY"));
+    EXPECT_EQ(played.ShownPanels(), "Gameplay") << "once played, a race starts without the hint";
 }
 
 TEST(MainSceneFlow, HoldingTheJoystickRunsAlongTheCamerasHeadingAndLiftingStopsAtOnce) {

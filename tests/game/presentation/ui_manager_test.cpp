@@ -43,6 +43,7 @@ public:
         panelObjects.push_back(TextObject("WinRank"));
         panelObjects.push_back(TextObject("WinMessage"));
         panelObjects.push_back(TextObject("LoseRank"));
+        panelObjects.push_back(TextObject("LoseLine"));
         panelObjects.push_back(TextObject("Tutorial", false));
         panelObjects.push_back(UiObject("Fade", {{{"type", "Image"}, {"color", {0, 0, 0, 0.2}}}}));
         const json scene = {{"objects",
@@ -52,6 +53,7 @@ public:
                                   {"fadeImage", "Canvas/Fade"},
                                   {"panels", panels},
                                   {"loseRankText", "Canvas/LoseRank"},
+                                  {"loseMessageText", "Canvas/LoseLine"},
                                   {"tutorialText", "Canvas/Tutorial"},
                                   {"levelText", "Canvas/Level"},
                                   {"winRankText", "Canvas/WinRank"},
@@ -181,6 +183,24 @@ TEST(UiManagerTexts, WinTextsShowThePlaceAndPraiseTheFirstThree) {
         world.Ui().UpdateWinUI(c.order);
         EXPECT_EQ(world.Text("WinRank"), c.place);
         EXPECT_EQ(world.Text("WinMessage"), c.praise);
+    }
+}
+
+TEST(UiManagerTexts, TheLoseLineFitsThePlace) {
+    struct LineCase {
+        int32_t order;
+        const char* place;
+        const char* line;
+    };
+    const LineCase cases[] = {{3, "4th", "So close!"},  {4, "5th", "Nice try!"},     {5, "6th", "Nice try!"},
+                              {6, "7th", "Keep running!"}, {9, "10th", "Keep running!"}};
+    UiWorld world;
+    ASSERT_TRUE(world.Load());
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.place);
+        world.Ui().UpdateLoseUI(c.order);
+        EXPECT_EQ(world.Text("LoseRank"), c.place);
+        EXPECT_EQ(world.Text("LoseLine"), c.line);
     }
 }
 

@@ -1,6 +1,7 @@
 // The vision cone: its ray count from SetData, its move to the world origin on creation, the fan mesh it
 // rebuilds every physics step from its own rays (cut short by obstacles on its mask, turned by the eyes'
-// yaw only), and one mesh refilled in place, so that a race does not grow its memory step by step.
+// yaw only), and one mesh refilled in place, so that a race does not grow its memory step by step; its
+// fade with the watcher's look, and its rays stopping where the ground ends.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "core_extensions/extensions/transform_extensions.h"
 #include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "tests/game/watcher/watcher_scene.h"
 
 namespace game::testing {
@@ -74,6 +76,9 @@ protected:
         cone = Find<FieldOfView>("Stage/Cone");
         if (cone == nullptr)
             cone = Find<FieldOfView>("Stage/Watcher/Cone");
+        // Seen, as during a look; the fade has tests of its own.
+        if (cone != nullptr)
+            cone->FadeTo(1.0f, 0.0f);
         Steps(1);
     }
     static nlohmann::json Wall(glm::vec3 center, glm::vec3 size, int32_t layer = kObstacleLayer) {
@@ -91,6 +96,8 @@ protected:
 };
 
 constexpr float kSide = 7.0710678f;  // 10 units at 45 degrees, along each axis
+// The eyes' 1.5, the offset's unit down, and the cone's own lift off the ground.
+constexpr float kConeHeight = 0.55f;
 
 TEST_F(ConeTest, OnCreationTheConeLeavesTheWatcherForTheStageAndSettlesAtTheWorldOrigin) {
     Make({});
@@ -103,8 +110,8 @@ TEST_F(ConeTest, OnCreationTheConeLeavesTheWatcherForTheStageAndSettlesAtTheWorl
 
 TEST_F(ConeTest, TheFanHasTheApexFirstAndOneTriangleBetweenNeighbouringRays) {
     Make({});
-    // Eyes plus the offset of one unit down; rays that hit nothing run the full 10 units.
-    ExpectPoints(Vertices(), {{0, 0.5f, 0}, {-kSide, 0.5f, kSide}, {0, 0.5f, 10}, {kSide, 0.5f, kSide}});
+    // Eyes plus the offset of one unit down and the lift; rays that hit nothing run the full 10 units.
+    ExpectPoints(Vertices(), {{0, kConeHeight, 0}, {-kSide, kConeHeight, kSide}, {0, kConeHeight, 10}, {kSide, kConeHeight, kSide}});
     const auto triangles = cone->mesh->Triangles();
     EXPECT_EQ(std::vector<uint32_t>(triangles.begin(), triangles.end()),
               (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
@@ -126,12 +133,12 @@ TEST_P(ConeCutTest, AWallOnTheMaskCutsTheRayAtItsFaceAndTheOffsetFollows) {
     // Its face 3 units ahead, and only as tall as the eyes' height band: cast from the lowered apex, the
     // ray would pass under it.
     Make({Wall({0, 1.5f, 3.25f}, {1, 1, 0.5f}, layer)});
-    ExpectPoints(Vertices(), {{0, 0.5f, 0}, {-kSide, 0.5f, kSide}, GetParam().middle, {kSide, 0.5f, kSide}});
+    ExpectPoints(Vertices(), {{0, kConeHeight, 0}, {-kSide, kConeHeight, kSide}, GetParam().middle, {kSide, kConeHeight, kSide}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Walls, ConeCutTest,
-                         ::testing::Values(CutCase{"OnTheMask", true, {0, 0.5f, 3}},
-                                           CutCase{"OnALayerTheConeIgnores", false, {0, 0.5f, 10}}),
+                         ::testing::Values(CutCase{"OnTheMask", true, {0, kConeHeight, 3}},
+                                           CutCase{"OnALayerTheConeIgnores", false, {0, kConeHeight, 10}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct TurnCase {
@@ -143,7 +150,7 @@ class ConeTurnTest : public ConeTest, public ::testing::WithParamInterface<TurnC
 
 TEST_P(ConeTurnTest, TheEyesYawTurnsTheConeAndTheirTiltLeavesItFlat) {
     Make({}, nlohmann::json::object(), GetParam().eyesEuler);
-    std::vector<glm::vec3> expected = {{0, 0.5f, 0}};
+    std::vector<glm::vec3> expected = {{0, kConeHeight, 0}};
     expected.insert(expected.end(), GetParam().rays.begin(), GetParam().rays.end());
     ExpectPoints(Vertices(), expected);
 }
@@ -151,11 +158,11 @@ TEST_P(ConeTurnTest, TheEyesYawTurnsTheConeAndTheirTiltLeavesItFlat) {
 INSTANTIATE_TEST_SUITE_P(
     Eyes, ConeTurnTest,
     ::testing::Values(
-        TurnCase{"AQuarterTurn", {0, 90, 0}, {{kSide, 0.5f, kSide}, {10, 0.5f, 0}, {kSide, 0.5f, -kSide}}},
-        TurnCase{"Pitched", {30, 0, 0}, {{-kSide, 0.5f, kSide}, {0, 0.5f, 10}, {kSide, 0.5f, kSide}}},
-        TurnCase{"Rolled", {0, 0, 40}, {{-kSide, 0.5f, kSide}, {0, 0.5f, 10}, {kSide, 0.5f, kSide}}},
+        TurnCase{"AQuarterTurn", {0, 90, 0}, {{kSide, kConeHeight, kSide}, {10, kConeHeight, 0}, {kSide, kConeHeight, -kSide}}},
+        TurnCase{"Pitched", {30, 0, 0}, {{-kSide, kConeHeight, kSide}, {0, kConeHeight, 10}, {kSide, kConeHeight, kSide}}},
+        TurnCase{"Rolled", {0, 0, 40}, {{-kSide, kConeHeight, kSide}, {0, kConeHeight, 10}, {kSide, kConeHeight, kSide}}},
         TurnCase{
-            "TurnedAndTilted", {-20, 90, 25}, {{kSide, 0.5f, kSide}, {10, 0.5f, 0}, {kSide, 0.5f, -kSide}}}),
+            "TurnedAndTilted", {-20, 90, 25}, {{kSide, kConeHeight, kSide}, {10, kConeHeight, 0}, {kSide, kConeHeight, -kSide}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FewRaysCase {
@@ -173,9 +180,9 @@ TEST_P(ConeFewRaysTest, FewerThanTwoRaysGiveNoTriangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ConeFewRaysTest,
-                         ::testing::Values(FewRaysCase{"NoRaysLeaveTheApex", 0, {{0, 0.5f, 0}}},
+                         ::testing::Values(FewRaysCase{"NoRaysLeaveTheApex", 0, {{0, kConeHeight, 0}}},
                                            // One ray looks straight ahead rather than along 0 / 0.
-                                           FewRaysCase{"OneRayLooksAhead", 1, {{0, 0.5f, 0}, {0, 0.5f, 10}}}),
+                                           FewRaysCase{"OneRayLooksAhead", 1, {{0, kConeHeight, 0}, {0, kConeHeight, 10}}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ConeTest, OneMeshIsRefilledInPlaceEveryStepWithoutGrowing) {
@@ -218,6 +225,54 @@ TEST_F(ConeTest, WithoutEyesTheConeShowsNothing) {
     Make({}, {{"rayPoint", nullptr}});
     EXPECT_EQ(cone->mesh->VertexCount(), 0u);
     EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
+}
+
+TEST_F(ConeTest, TheConeStaysEmptyUntilItFadesInAndItsAlphaFollowsTheFade) {
+    const nlohmann::json components = nlohmann::json::array(
+        {{{"type", "MeshFilter"}},
+         {{"type", "MeshRenderer"}, {"materials", {"vision_cone"}}},
+         {{"type", "FieldOfView"}, {"rayPoint", "Eyes"}, {"rayAngle", 45}, {"maxRayDistance", 10}}});
+    Make({nlohmann::json{{"name", "ShownCone"}, {"components", components}}});
+    FieldOfView* shown = Find<FieldOfView>("ShownCone");
+    ASSERT_NE(shown, nullptr);
+    auto* renderer = shown->GetGameObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    // The alpha of materials/vision_cone.json's colour.
+    const float fullAlpha = 64.0f / 255.0f;
+    // Before any look: nothing to draw, whatever the steps.
+    Steps(5);
+    ASSERT_TRUE(shown->mesh);
+    EXPECT_EQ(shown->mesh->VertexCount(), 0u);
+    EXPECT_FLOAT_EQ(renderer->GetMaterial()->GetColor("_Color").w, 0.0f);
+
+    shown->FadeTo(1.0f, 0.5f);
+    harness.AdvanceSeconds(0.25f);
+    EXPECT_GT(shown->mesh->VertexCount(), 0u) << "the cone draws as soon as it fades in";
+    const float halfway = renderer->GetMaterial()->GetColor("_Color").w;
+    EXPECT_GT(halfway, 0.1f * fullAlpha);
+    EXPECT_LT(halfway, 0.9f * fullAlpha);
+    harness.AdvanceSeconds(0.4f);
+    EXPECT_FLOAT_EQ(renderer->GetMaterial()->GetColor("_Color").w, fullAlpha);
+
+    shown->FadeTo(0.0f, 0.3f);
+    harness.AdvanceSeconds(0.4f);
+    EXPECT_FLOAT_EQ(shown->Visibility(), 0.0f);
+    EXPECT_FLOAT_EQ(renderer->GetMaterial()->GetColor("_Color").w, 0.0f);
+    EXPECT_EQ(shown->mesh->VertexCount(), 0u) << "faded out, the cone casts no rays";
+}
+
+TEST_F(ConeTest, RaysStopWhereTheGroundEnds) {
+    constexpr int32_t kGroundLayer = 12;
+    // Ground from behind the eyes to z = 4: the middle ray, 10 long, ends near its far edge; the side rays
+    // (at 45 degrees, x and z 7 at their end) stop short of it too.
+    Make({Wall({0, -0.5f, 0}, {30, 1, 8}, kGroundLayer)});
+    const std::vector<glm::vec3>& vertices = Vertices();
+    ASSERT_EQ(vertices.size(), 4u);
+    EXPECT_NEAR(vertices[2].z, 4.0f, 0.1f);
+    EXPECT_NEAR(vertices[2].y, kConeHeight, 1e-4f);
+    for (size_t i = 1; i < vertices.size(); ++i)
+        EXPECT_LE(vertices[i].z, 4.0f) << "vertex " << i << " is past the ground";
+    EXPECT_NEAR(vertices[1].z, 4.0f, 0.1f);
 }
 
 }  // namespace
