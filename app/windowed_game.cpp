@@ -3,10 +3,12 @@
 #include "app/engine_setup.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/settings_store.h"
 #include "engine/gl/imgui_immediate_gui.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/sdl/sdl_haptics.h"
 #include "engine/ui/immediate_gui.h"
+#include "game/flow/level_manager.h"
 #include "tools/debug_manager.h"
 
 namespace app {
@@ -23,6 +25,7 @@ std::unique_ptr<WindowedGame> WindowedGame::Start(const WindowedGameSettings& se
     options.dataDirectory = settings.dataDirectory;
     options.seed = settings.seed;
     options.isWindowed = true;
+    options.keepsSettingsInMemory = settings.keepsSettingsInMemory;
     game->runtime = std::make_unique<engine::Runtime>(options);
     engine::Runtime& runtime = *game->runtime;
     if (!runtime.Project().IsReadyForGame(settings.assetsDirectory / "project.json"))
@@ -45,6 +48,9 @@ std::unique_ptr<WindowedGame> WindowedGame::Start(const WindowedGameSettings& se
     engine::GuiHost::Install(runtime).Use<engine::ImGuiImmediateGui>(runtime, *renderer);
     engine::Runtime* playing = &runtime;
     game->platform->DebugMenuRequested.Add([playing] { tools::ToggleDebugMenu(playing->GetScene()); });
+    // Before the scene loads: its start-up picks the level from the saved count.
+    if (settings.startLevel)
+        runtime.Settings().SetInt(game::LevelManager::PrefsLevelKey, *settings.startLevel);
     if (!runtime.LoadScene(settings.scene))
         return nullptr;
     return game;

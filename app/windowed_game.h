@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/gl/gl_renderer.h"
@@ -26,6 +27,10 @@ struct WindowedGameSettings {
     std::filesystem::path assetsDirectory;
     std::filesystem::path dataDirectory;
     uint64_t seed = 1;
+    // The saved level count to start from; unset: what the data folder holds.
+    std::optional<int32_t> startLevel;
+    // A replay: the settings stay in memory, so the data folder's saved progress is left as it was.
+    bool keepsSettingsInMemory = false;
 };
 
 class WindowedGame {
