@@ -37,6 +37,7 @@ struct CommandLine {
     // --replay: the recorded run to play again, headless unless --window is given.
     std::optional<std::filesystem::path> replay;
     bool isWindowGiven = false;
+    bool isSeedGiven = false;
 };
 
 // Exit status after a refused command line.

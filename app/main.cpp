@@ -1,7 +1,9 @@
 // Stone Sprint: reads the command line and plays headless races on the main scene, one report line per
 // race and a summary on standard output; the game's own log goes to standard error.
 
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <new>
@@ -63,6 +65,11 @@ int RunBalanceCommand(const app::CommandLine& line) {
     return 0;
 }
 
+// A seed for a window played by hand: the clock's nanoseconds, so no two launches meet the same rivals.
+uint64_t ClockSeed() {
+    return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
 // Exit status for a replay file that cannot be played, as for any other bad input.
 constexpr int kBadReplay = 2;
 
@@ -122,12 +129,21 @@ int main(int argc, char** argv) {
     if (isWindowed) {
         app::HeadlessRun game = line.run;
         game.scene = game.assetsDirectory / line.scene;
+        // Played by hand, each launch is a new race; a script or a screenshot must draw the same every time.
+        const bool isScripted = line.windowed.script.has_value() || line.windowed.screenshot.has_value();
+        if (!replay && !line.isSeedGiven && !isScripted)
+            game.seed = ClockSeed();
+        if (!replay) {
+            engine::Log::Info("Seed " + std::to_string(game.seed) + " (--seed " + std::to_string(game.seed) +
+                              " plays this race again)");
+        }
         if (auto exitCode = app::RunWindowed(line.windowed, game, line.dataDirectory, printRace))
             return *exitCode;
         // No display: one headless race with the careful bot, reported as any headless race is (a replay
         // plays its own input).
         if (!replay)
             line.run.bot = app::BotKind::Careful;
+        line.run.seed = game.seed;  // the seed the log line named
     }
     engine::DataDirectory::Set(engine::DataDirectory::Resolve(line.dataDirectory));
     if (std::string problem; !engine::DataDirectory::EnsureWritable(engine::DataDirectory::Get(), problem)) {
