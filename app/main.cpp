@@ -133,17 +133,12 @@ int main(int argc, char** argv) {
         const bool isScripted = line.windowed.script.has_value() || line.windowed.screenshot.has_value();
         if (!replay && !line.isSeedGiven && !isScripted)
             game.seed = ClockSeed();
-        if (!replay) {
-            engine::Log::Info("Seed " + std::to_string(game.seed) + " (--seed " + std::to_string(game.seed) +
-                              " plays this race again)");
-        }
         if (auto exitCode = app::RunWindowed(line.windowed, game, line.dataDirectory, printRace))
             return *exitCode;
         // No display: one headless race with the careful bot, reported as any headless race is (a replay
         // plays its own input).
         if (!replay)
             line.run.bot = app::BotKind::Careful;
-        line.run.seed = game.seed;  // the seed the log line named
     }
     engine::DataDirectory::Set(engine::DataDirectory::Resolve(line.dataDirectory));
     if (std::string problem; !engine::DataDirectory::EnsureWritable(engine::DataDirectory::Get(), problem)) {

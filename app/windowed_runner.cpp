@@ -283,6 +283,10 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
         return 1;
     }
 
+    if (game.replay == nullptr) {
+        engine::Log::Info("Seed " + std::to_string(game.seed) + " (--seed " + std::to_string(game.seed) +
+                          " plays this race again)");
+    }
     std::optional<RaceTape> tape = RaceTape::Open(*windowed, game, dataDirectory, onRace);
     if (!tape)
         return 1;
