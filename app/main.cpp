@@ -130,9 +130,7 @@ int main(int argc, char** argv) {
         app::HeadlessRun game = line.run;
         game.scene = game.assetsDirectory / line.scene;
         // Played by hand, each launch is a new race; a script or a screenshot must draw the same every time.
-        const bool isScripted = line.windowed.script.has_value() || line.windowed.screenshot.has_value();
-        if (!replay && !line.isSeedGiven && !isScripted)
-            game.seed = ClockSeed();
+        game.seed = app::WindowSeed(line, ClockSeed());
         if (auto exitCode = app::RunWindowed(line.windowed, game, line.dataDirectory, printRace))
             return *exitCode;
         // No display: one headless race with the careful bot, reported as any headless race is (a replay

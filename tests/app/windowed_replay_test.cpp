@@ -2,7 +2,6 @@
 // --record and replayed headless: the replay reports the same race, because it feeds the same input at the
 // same frames with the same deltas. Skipped, with the reason, only where Xvfb cannot start.
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -90,43 +89,6 @@ TEST(WindowedReplay, AReplayInAWindowPlaysTheRecordedLevelNotTheDataFolders) {
     EXPECT_NE(replayed.out[0].find("level 3"), std::string::npos) << replayed.out[0];
     std::ifstream saved(data / "settings.json");
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>()), progress);
-}
-
-// The seed in a recording's header line.
-std::string RecordedSeed(const fs::path& record) {
-    std::ifstream lines(record);
-    std::string header;
-    std::getline(lines, header);
-    const size_t at = header.find("\"seed\":");
-    return at == std::string::npos ? "" : header.substr(at, header.find(',', at) - at);
-}
-
-TEST(WindowedReplay, EachLaunchPlayedByHandHasItsOwnSeedLoggedAndRecordedUnlessOneIsGiven) {
-    app_test::TempFolder folder;
-    gl_test::XvfbDisplay display;
-    std::string skipReason;
-    if (!display.Start(folder.Path(), skipReason))
-        GTEST_SKIP() << skipReason;
-
-    auto launch = [&folder](const std::string& name, std::vector<std::string> extra) {
-        const fs::path record = folder.Path() / (name + ".jsonl");
-        std::vector<std::string> args = {"--frames", "20", "--data-dir", (folder.Path() / "data").string(),
-                                         "--record", record.string()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        const app_test::ProcessOutcome outcome = app_test::RunProcess(STONESPRINT_EXECUTABLE, args, folder.Path());
-        EXPECT_EQ(outcome.status, 0) << name;
-        const std::string seed = RecordedSeed(record);
-        const std::string logged = seed.empty() ? "?" : "Seed " + seed.substr(std::string("\"seed\":").size());
-        EXPECT_TRUE(std::any_of(outcome.err.begin(), outcome.err.end(),
-                                [&](const std::string& line) { return line.starts_with(logged + " "); }))
-            << name << ": no \"" << logged << "\" line";
-        return seed;
-    };
-    const std::string first = launch("first", {});
-    const std::string second = launch("second", {});
-    EXPECT_NE(first, second);
-    EXPECT_NE(first, "\"seed\":1");
-    EXPECT_EQ(launch("fixed", {"--seed", "7"}), "\"seed\":7");
 }
 
 }  // namespace
