@@ -74,4 +74,9 @@ std::variant<CommandLine, int> ParseCommandLine(int argc, const char* const* arg
     return line;
 }
 
+uint64_t WindowSeed(const CommandLine& line, uint64_t clockSeed) {
+    const bool isScripted = line.windowed.script.has_value() || line.windowed.screenshot.has_value();
+    return line.replay || line.isSeedGiven || isScripted ? line.run.seed : clockSeed;
+}
+
 }  // namespace app

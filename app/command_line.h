@@ -2,6 +2,7 @@
 // The command line of stonesprint: the headless runner's options, each value checked exactly (a whole
 // number in its range, a known bot, an existing folder), so a typo is refused rather than run.
 
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -39,7 +40,12 @@ struct CommandLine {
     bool isWindowGiven = false;
     // --level as given (1 = the first level); checked against the scene's levels once the assets are known.
     std::optional<int32_t> level;
+    bool isSeedGiven = false;
 };
+
+// The seed of a windowed run: `clockSeed` for a window played by hand without --seed, so each launch is a
+// new race; otherwise the run's seed (a replay's, --seed's, or a script's or screenshot's fixed default).
+uint64_t WindowSeed(const CommandLine& line, uint64_t clockSeed);
 
 // Exit status after a refused command line.
 inline constexpr int kBadCommandLine = 2;

@@ -126,10 +126,15 @@ std::vector<CommandOption> MakeOptions() {
     options.push_back({.name = "--seed",
                        .valueName = "S",
                        .help = "Seed of the random generator, " + RangeText<uint64_t>(0, UINT64_MAX) +
-                               "; a seed replays a run exactly; default 1",
+                               "; a seed replays a run exactly; default 1, but a new one from the clock "
+                               "for each launch of the window played by hand",
                        .shapesTheRace = true,
-                       .read = WholeInto<uint64_t>(
-                           0, UINT64_MAX, [](CommandLine& line) -> uint64_t& { return line.run.seed; })});
+                       .read = [](const std::string& text, const GivenOptions& given, CommandLine& line) {
+                           line.isSeedGiven = true;
+                           return WholeInto<uint64_t>(0, UINT64_MAX, [](CommandLine& seeded) -> uint64_t& {
+                               return seeded.run.seed;
+                           })(text, given, line);
+                       }});
     options.push_back(
         {.name = "--reaction",
          .valueName = "SECONDS",

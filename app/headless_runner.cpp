@@ -28,6 +28,7 @@ std::optional<RunSummary> RunHeadless(const HeadlessRun& run,
     options.assetsDirectory = run.assetsDirectory;
     options.dataDirectory = run.dataDirectory;
     options.seed = run.seed;
+    options.keepsSettingsInMemory = run.replay != nullptr;
     engine::Runtime runtime(options);
     // A game without its layers and tags would misroute every ray.
     if (!runtime.Project().IsReadyForGame(run.assetsDirectory / "project.json"))

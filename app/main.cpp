@@ -1,7 +1,9 @@
 // Stone Sprint: reads the command line and plays headless races on the main scene, one report line per
 // race and a summary on standard output; the game's own log goes to standard error.
 
+#include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <new>
@@ -62,6 +64,11 @@ int RunBalanceCommand(const app::CommandLine& line) {
         }
     }
     return 0;
+}
+
+// A seed for a window played by hand: the clock's nanoseconds, so no two launches meet the same rivals.
+uint64_t ClockSeed() {
+    return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 // Exit status for a replay file that cannot be played, as for any other bad input.
@@ -140,6 +147,8 @@ int main(int argc, char** argv) {
     if (isWindowed) {
         app::HeadlessRun game = line.run;
         game.scene = game.assetsDirectory / line.scene;
+        // Played by hand, each launch is a new race; a script or a screenshot must draw the same every time.
+        game.seed = app::WindowSeed(line, ClockSeed());
         if (auto exitCode = app::RunWindowed(line.windowed, game, line.dataDirectory, printRace))
             return *exitCode;
         // No display: one headless race with the careful bot, reported as any headless race is (a replay

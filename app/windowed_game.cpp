@@ -27,6 +27,7 @@ std::unique_ptr<WindowedGame> WindowedGame::Start(const WindowedGameSettings& se
     options.dataDirectory = settings.dataDirectory;
     options.seed = settings.seed;
     options.isWindowed = true;
+    options.keepsSettingsInMemory = settings.keepsSettingsInMemory;
     game->runtime = std::make_unique<engine::Runtime>(options);
     engine::Runtime& runtime = *game->runtime;
     if (!runtime.Project().IsReadyForGame(settings.assetsDirectory / "project.json"))
@@ -52,6 +53,7 @@ std::unique_ptr<WindowedGame> WindowedGame::Start(const WindowedGameSettings& se
         tools::DeveloperTools::Enable(runtime);
     engine::Runtime* playing = &runtime;
     game->platform->DebugMenuRequested.Add([playing] { tools::ToggleDebugMenu(playing->GetScene()); });
+    // Before the scene loads: its start-up picks the level from the saved count.
     if (settings.startLevel)
         runtime.Settings().SetInt(game::LevelManager::PrefsLevelKey, *settings.startLevel);
     if (!runtime.LoadScene(settings.scene))

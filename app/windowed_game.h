@@ -30,6 +30,8 @@ struct WindowedGameSettings {
     std::filesystem::path dataDirectory;
     uint64_t seed = 1;
     bool hasDeveloperTools = false;
+    // A replay: the settings stay in memory, so the data folder's saved progress is left as it was.
+    bool keepsSettingsInMemory = false;
 };
 
 class WindowedGame {

@@ -236,12 +236,17 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
     const bool isScripted = run.screenshot.has_value() || run.script.has_value();
     const bool isTaped = game.recordFile.has_value() || game.replay != nullptr;
     // Screenshots may be taken without any display: SDL then draws off screen. Play needs a screen.
-    if (!run.screenshot && !HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY") &&
-        !HasEnvironment("SDL_VIDEODRIVER")) {
+    const bool hasDisplay =
+        HasEnvironment("DISPLAY") || HasEnvironment("WAYLAND_DISPLAY") || HasEnvironment("SDL_VIDEODRIVER");
+    if (!run.screenshot && !hasDisplay) {
         engine::Log::Info(
             "No display (DISPLAY and WAYLAND_DISPLAY are unset): running a headless race instead.");
         return std::nullopt;
     }
+    // Without a display, go straight to drawing off screen: probing for a Wayland session on the way
+    // prints a complaint about XDG_RUNTIME_DIR on every run.
+    if (!hasDisplay)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     std::optional<std::vector<ScriptAction>> actions = std::vector<ScriptAction>{};
     if (run.script) {
         actions = LoadScript(*run.script);
@@ -263,6 +268,9 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
     settings.dataDirectory = dataDirectory;
     settings.seed = game.seed;
     settings.startLevel = game.startLevel;
+    // A replay plays the recorded progress and keeps its hands off the player's.
+    if (game.replay != nullptr)
+        settings.keepsSettingsInMemory = true;
     engine::WindowFailure failure = engine::WindowFailure::None;
     std::string problem;
     auto windowed = WindowedGame::Start(settings, &failure, &problem);
@@ -276,6 +284,10 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
         return 1;
     }
 
+    if (game.replay == nullptr) {
+        engine::Log::Info("Seed " + std::to_string(game.seed) + " (--seed " + std::to_string(game.seed) +
+                          " plays this race again)");
+    }
     std::optional<RaceTape> tape = RaceTape::Open(*windowed, game, dataDirectory, onRace);
     if (!tape)
         return 1;

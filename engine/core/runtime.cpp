@@ -164,6 +164,8 @@ void Runtime::LogDuplicateSystem(const std::type_info& type) {
 }
 
 SettingsStore& Runtime::Settings() {
+    if (!settings && options.keepsSettingsInMemory)
+        settings = std::make_unique<SettingsStore>(SettingsStore::InMemory());
     if (!settings) {
         const std::filesystem::path directory =
             options.dataDirectory.empty() ? DataDirectory::Get() : options.dataDirectory;

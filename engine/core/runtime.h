@@ -43,6 +43,9 @@ struct RuntimeOptions {
     uint64_t seed = 1;
     bool isWindowed = false;
     bool isEditor = false;
+    // The settings (the saved progress among them) live only in memory and never reach the data folder:
+    // a replay plays someone's recorded progress, not the player's.
+    bool keepsSettingsInMemory = false;
 };
 
 class Runtime {

@@ -94,6 +94,12 @@ SettingsStore::SettingsStore(std::filesystem::path settingsFile) : file(std::mov
     Load();
 }
 
+SettingsStore SettingsStore::InMemory() {
+    SettingsStore store;
+    store.isInMemory = true;
+    return store;
+}
+
 template <typename T>
 const T* SettingsStore::Find(std::string_view key) const {
     auto found = values.find(key);
@@ -209,7 +215,7 @@ void SettingsStore::Save() const {
 }
 
 void SettingsStore::Write(const std::string& text) const {
-    if (isSavingBlocked)
+    if (isSavingBlocked || isInMemory)
         return;
     std::string reason;
     if (!WriteFileAtomically(file, text, &reason)) {

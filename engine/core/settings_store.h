@@ -18,6 +18,9 @@ public:
     // that cannot be read (not a regular file, over 1 MiB, no permission) stays as it is and is never saved
     // over. Temporary files of an earlier save that was killed before its rename are removed first.
     explicit SettingsStore(std::filesystem::path file);
+    // A store that starts empty and never touches a file: a replay's settings, which must not become the
+    // player's.
+    static SettingsStore InMemory();
 
     // A key that is missing or holds another type reads as the default.
     int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
@@ -36,10 +39,13 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    // Empty for a store kept in memory.
     const std::filesystem::path& File() const { return file; }
 
 private:
     using Value = std::variant<int32_t, float, std::string>;
+
+    SettingsStore() = default;
 
     void Load();
     bool IsStorableKey(std::string_view key) const;
@@ -55,6 +61,7 @@ private:
     std::map<std::string, Value, std::less<>> values;
     // Set when a corrupt file could not be moved aside: saving would then overwrite the only copy.
     bool isSavingBlocked = false;
+    bool isInMemory = false;
 };
 
 }  // namespace engine

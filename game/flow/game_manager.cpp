@@ -70,6 +70,7 @@ void GameManager::OnLevelReset() {
     for (const auto& character : levelCharacters)
         character->SetCrownVisibility(false);
     finishedCharacters.clear();
+    isRaceDecided = false;
 
     if (player)
         player->OnLevelReset();
@@ -98,21 +99,35 @@ void GameManager::OnLevelStart() {
 
 engine::Routine GameManager::CrownCheckRoutine() {
     while (true) {
-        std::vector<engine::Handle<BaseCharacter>> ranking;
-        for (const auto& character : levelCharacters) {
-            if (character)
-                ranking.push_back(character);
-        }
-        // Tracks run towards larger z; equal z keeps the previous order (the player first at the start).
-        std::stable_sort(ranking.begin(), ranking.end(), [](const auto& a, const auto& b) {
-            return a->GetTransform().Position().z > b->GetTransform().Position().z;
-        });
-        levelCharacters = ranking;
-        for (size_t i = 0; i < levelCharacters.size(); ++i)
-            levelCharacters[i]->SetCrownVisibility(i == 0);
-        OnRankingChangedEvent.Invoke(*this);
+        RefreshRanking();
         co_await engine::Wait::Seconds(crownCheckInterval);
     }
+}
+
+void GameManager::RefreshRanking() {
+    const auto hasFinished = [this](const engine::Handle<BaseCharacter>& character) {
+        return std::any_of(finishedCharacters.begin(), finishedCharacters.end(),
+                           [&](const auto& finished) { return finished.Get() == character.Get(); });
+    };
+    std::vector<engine::Handle<BaseCharacter>> ranking;
+    for (const auto& finished : finishedCharacters) {
+        if (finished)
+            ranking.push_back(finished);
+    }
+    std::vector<engine::Handle<BaseCharacter>> running;
+    for (const auto& character : levelCharacters) {
+        if (character && !hasFinished(character))
+            running.push_back(character);
+    }
+    // Tracks run towards larger z; equal z keeps the previous order (the player first at the start).
+    std::stable_sort(running.begin(), running.end(), [](const auto& a, const auto& b) {
+        return a->GetTransform().Position().z > b->GetTransform().Position().z;
+    });
+    ranking.insert(ranking.end(), running.begin(), running.end());
+    levelCharacters = ranking;
+    for (size_t i = 0; i < levelCharacters.size(); ++i)
+        levelCharacters[i]->SetCrownVisibility(i == 0);
+    OnRankingChangedEvent.Invoke(*this);
 }
 
 void GameManager::AddToFinishList(BaseCharacter& character) {
@@ -122,7 +137,11 @@ void GameManager::AddToFinishList(BaseCharacter& character) {
         return;
     StopRoutine(kCrownCheckRoutine);
     finishedCharacters.emplace_back(&character);
-    PlayerLevelCompletionCheck();
+    // The timed refresh is over; each crossing ranks the race once more, finishers first.
+    RefreshRanking();
+    // A racer crossing after the win or the loss has no race left to decide.
+    if (!isRaceDecided)
+        PlayerLevelCompletionCheck();
 }
 
 void GameManager::StopWatcher() {
@@ -136,11 +155,13 @@ void GameManager::PlayerLevelCompletionCheck() {
         player && std::any_of(finishedCharacters.begin(), finishedCharacters.end(),
                               [&](const auto& finished) { return finished.Get() == player.Get(); });
     if (count <= kPodiumPlaces && hasPlayerFinished) {
+        isRaceDecided = true;
         StopWatcher();
         StopRoutine(kCrownCheckRoutine);
         Analytics::SendLevelComplete(LevelIdentifier(), 0, true);
         OnLevelWin();
     } else if (count >= kPodiumPlaces) {
+        isRaceDecided = true;
         StopWatcher();
         StopRoutine(kCrownCheckRoutine);
         Analytics::SendLevelComplete(LevelIdentifier(), 0, false);

@@ -36,8 +36,8 @@ public:
     engine::Signal<GameManager&> OnLevelStartedEvent;
     // The ranking was refreshed (levelCharacters, leader first).
     engine::Signal<GameManager&> OnRankingChangedEvent;
-    // The race was decided, with the player's 0-based place in the last ranking; every racer has
-    // already cheered or slumped.
+    // The race was decided, once, with the player's 0-based place (finishers in crossing order, then the
+    // others as the last refresh ranked them); every racer has already cheered or slumped.
     engine::Signal<GameManager&, int32_t> OnLevelWonEvent;
     engine::Signal<GameManager&, int32_t> OnLevelLostEvent;
 
@@ -54,9 +54,12 @@ private:
     float crownCheckInterval = 0.3f;
     std::vector<std::shared_ptr<engine::Material>> bgMaterials;
     engine::Handle<engine::MeshRenderer> bgRenderer;
+    // Set by the win or the loss, cleared by the next reset: racers crossing later decide nothing.
+    bool isRaceDecided = false;
 
 public:
-    // After a reset: the player, then ais in order. During the race: the ranking, leader first.
+    // After a reset: the player, then ais in order. During the race: the ranking, leader first; those who
+    // crossed the finish lead in the order they crossed.
     std::vector<engine::Handle<BaseCharacter>> levelCharacters;
     // The racers that crossed the finish, in crossing order, each once.
     std::vector<engine::Handle<BaseCharacter>> finishedCharacters;
@@ -83,8 +86,10 @@ private:
     void OnLevelWin();
     void OnLevelFail();
     engine::Routine CrownCheckRoutine();
+    // Ranks the finishers in crossing order, then the others by how far along they are, and moves the crown.
+    void RefreshRanking();
     void StopWatcher();
-    // The player's 0-based index in levelCharacters (the last ranking refresh).
+    // The player's 0-based index in levelCharacters.
     int32_t PlayerPlace() const;
 };
 

@@ -5,7 +5,6 @@
 #include "core_extensions/extensions/animator_extensions.h"
 #include "engine/core/field_hints.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
@@ -241,7 +240,6 @@ void BaseCharacter::OnHitFinish() {
     didFinish = true;
     if (triggerCollider)
         triggerCollider->SetEnabled(false);
-    engine::Log::Info(GetGameObject().Name());
     StopAllRoutines();
     if (engine::RigidBody* racerBody = body.Get()) {
         racerBody->SetVelocity(glm::vec3(0.0f));

@@ -1,5 +1,7 @@
 #include "game/watcher/looker.h"
 
+#include <algorithm>
+
 #include "core_extensions/easing/easer.h"
 #include "core_extensions/extensions/list_extensions.h"
 #include "core_extensions/extensions/transform_extensions.h"
@@ -48,6 +50,8 @@ void Looker::Reflect(engine::FieldVisitor& visitor) {
     visitor.Field("lookAroundAnimationName", lookAroundAnimationName);
     visitor.Field("lookAroundProperty", lookAroundProperty);
     visitor.Field("animationFadeDuration", animationFadeDuration);
+    visitor.Field("windUpDuration", windUpDuration);
+    visitor.Field("windUpYaw", windUpYaw);
     visitor.Field("turnDuration", turnDuration);
     visitor.Field("turnEase", turnEase);
     visitor.Field("lookSetChangeDelay", lookSetChangeDelay);
@@ -92,6 +96,16 @@ engine::Routine Looker::BehaviorRoutine() {
 }
 
 engine::Routine Looker::CheckAnimationRoutine() {
+    if (windUpDuration.max > 0.0f) {
+        OnWindUpStartedEvent.Invoke(*this);
+        if (warningText)
+            TransformExtensions::Show(*warningText);
+        // A glance over the shoulder: slow at first, so the tell is seen before the turn itself.
+        co_await engine::TweenRotation(GetTransform(), engine::QuaternionFromEuler({0.0f, windUpYaw, 0.0f}),
+                                       std::max(windUpDuration.Get(), 0.0f))
+            .SetEase(engine::TweenEase::InSine)
+            .WaitForCompletion();
+    }
     // The screen's stop hint is checked here.
     OnTurnStartedEvent.Invoke(*this);
     if (animator)

@@ -1,6 +1,7 @@
 #pragma once
 // The watcher at the far end of a level. While a race runs it waits a random time with its back to the
-// racers, turns to face them, sweeps its gaze through one randomly chosen sequence of poses, and turns its
+// racers, winds up (its warning sign shows and its body starts to turn: the tell a player learns to read),
+// turns to face them, sweeps its gaze through one randomly chosen sequence of poses, and turns its
 // back again. From the end of the turn to the front until the end of the turn back it casts a fan of rays
 // every physics step; a racer struck while it moves is told to turn to stone (TurnIntoStone with
 // detectionEffectTolerance). It shapes its vision cone to follow the gaze and shows a warning for the
@@ -39,7 +40,9 @@ public:
     static constexpr std::string_view kCharacterCheckRoutine = "CharacterCheckRoutine";
 
     // --- What the watcher tells the race, the screen and the sound, in this order in every look. ---
-    // A look begins: the watcher starts to turn towards the racers.
+    // A look is coming: the warning sign shows and the body starts its wind-up (the sound's cue).
+    engine::Signal<Looker&> OnWindUpStartedEvent;
+    // The wind-up is over: the watcher turns towards the racers.
     engine::Signal<Looker&> OnTurnStartedEvent;
     // The watcher faces the racers: from now until its back is turned again its gaze judges them.
     engine::Signal<Looker&> OnLookStartedEvent;
@@ -59,6 +62,11 @@ public:
     std::string lookAroundProperty = "LookValue";
     // Transition length of the fade to turnFrontAnimationName, as a fraction of the current state's length.
     float animationFadeDuration = 0.1f;
+    // Range of the wind-up before each turn to the front, drawn for each look (s); 0: no wind-up. Its
+    // length varies so a racer cannot simply count it out, but it is always there to be seen.
+    CoreExtensions::FloatRange windUpDuration;
+    // How far the body turns during the wind-up (degrees of yaw), past the few degrees anyone can see.
+    float windUpYaw = 25.0f;
     // Duration of each body turn, and of the cone's return to its resting angle (s).
     float turnDuration = 0.1f;
     engine::TweenEase turnEase = engine::TweenEase::InOutSine;
@@ -84,7 +92,7 @@ public:
     float maxRayDistance = 100.0f;
     // Grace time handed to a racer that is caught moving (s).
     float detectionEffectTolerance = 0.3f;
-    // Shown for the duration of each look.
+    // Shown from the wind-up to the end of each look.
     engine::Handle<engine::GameObject> warningText;
 
     Looker();

@@ -129,6 +129,28 @@ TEST(CommandLine, AScreenshotOrAScriptRunTakesItsFrames) {
     EXPECT_EQ(std::get<app::CommandLine>(script.result).windowed.frames, 2000);
 }
 
+TEST(CommandLine, AWindowPlayedByHandTakesTheClocksSeedUnlessASeedIsGivenOrTheRunIsScripted) {
+    struct SeedCase {
+        std::vector<std::string> args;
+        uint64_t seed;
+    };
+    const std::vector<SeedCase> cases{
+        {{}, 987654321},
+        {{"--window", "720x1280"}, 987654321},
+        {{"--seed", "7"}, 7},
+        {{"--seed", "1"}, 1},
+        {{"--script", "/tmp/race.txt", "--frames", "20"}, 1},
+        {{"--screenshot", "/tmp/shot.png", "--frames", "20"}, 1},
+        {{"--script", "/tmp/race.txt", "--frames", "20", "--seed", "5"}, 5},
+    };
+    for (const SeedCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const Parsed parsed = Parse(c.args);
+        ASSERT_TRUE(std::holds_alternative<app::CommandLine>(parsed.result)) << parsed.err;
+        EXPECT_EQ(app::WindowSeed(std::get<app::CommandLine>(parsed.result), 987654321), c.seed);
+    }
+}
+
 TEST(CommandLine, TheValuesGivenAndTheDefaults) {
     const Parsed defaults = Parse({"--headless"});
     ASSERT_TRUE(std::holds_alternative<app::CommandLine>(defaults.result));

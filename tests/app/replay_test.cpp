@@ -143,6 +143,24 @@ TEST_F(StonesprintReplay, ARunThatStaysOnOneLevelReplaysOnThatLevel) {
     EXPECT_EQ(app_test::WithoutWallTime(replayed.out), app_test::WithoutWallTime(recorded));
 }
 
+TEST_F(StonesprintReplay, AReplayPlaysTheRecordedLevelAndLeavesTheDataFoldersProgressAlone) {
+    const fs::path file = folder.Path() / "third.jsonl";
+    const std::vector<std::string> recorded = Record(file, {"--bot", "careful", "--level", "3"});
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_NE(recorded[0].find("level 3"), std::string::npos) << recorded[0];
+
+    // The player's own progress: five levels done, in the folder the replay is told to use.
+    const fs::path data = folder.Path() / "replay-data";
+    fs::create_directories(data);
+    const std::string progress = "{\n    \"Level\": 5\n}\n";
+    std::ofstream(data / "settings.json") << progress;
+    const app_test::ProcessOutcome replayed = Replay(file);
+    EXPECT_EQ(replayed.status, 0);
+    EXPECT_EQ(app_test::WithoutWallTime(replayed.out), app_test::WithoutWallTime(recorded));
+    std::ifstream saved(data / "settings.json");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>()), progress);
+}
+
 TEST_F(StonesprintReplay, AReplayRecordedOnAnotherVersionOfALevelIsRefusedNamingTheLevel) {
     const fs::path file = folder.Path() / "idle.jsonl";
     Record(file, {"--bot", "idle"});

@@ -86,4 +86,37 @@ TEST(WindowedReplay, AWindowedRunStartsOnTheLevelGiven) {
     EXPECT_NE(header.find("\"level\":2,"), std::string::npos) << "level 3 is a saved count of 2: " << header;
 }
 
+TEST(WindowedReplay, AReplayInAWindowPlaysTheRecordedLevelNotTheDataFolders) {
+    app_test::TempFolder folder;
+    gl_test::XvfbDisplay display;
+    std::string skipReason;
+    if (!display.Start(folder.Path(), skipReason))
+        GTEST_SKIP() << skipReason;
+
+    // A careful headless race of the third level, then its replay in a window whose data folder is five
+    // levels on: the window plays the third level and the player's progress stays at five.
+    const fs::path record = folder.Path() / "third.jsonl";
+    const app_test::ProcessOutcome recorded = app_test::RunProcess(
+        STONESPRINT_EXECUTABLE,
+        {"--headless", "--bot", "careful", "--level", "3", "--data-dir", (folder.Path() / "record-data").string(),
+         "--record", record.string()},
+        folder.Path());
+    ASSERT_EQ(recorded.status, 0);
+    ASSERT_FALSE(recorded.out.empty());
+    EXPECT_NE(recorded.out[0].find("level 3"), std::string::npos) << recorded.out[0];
+
+    const fs::path data = folder.Path() / "window-data";
+    fs::create_directories(data);
+    const std::string progress = "{\n    \"Level\": 5\n}\n";
+    std::ofstream(data / "settings.json") << progress;
+    const app_test::ProcessOutcome replayed = app_test::RunProcess(
+        STONESPRINT_EXECUTABLE, {"--replay", record.string(), "--window", "--data-dir", data.string()},
+        folder.Path());
+    ASSERT_EQ(replayed.status, 0) << (replayed.err.empty() ? "" : replayed.err.back());
+    ASSERT_FALSE(replayed.out.empty());
+    EXPECT_NE(replayed.out[0].find("level 3"), std::string::npos) << replayed.out[0];
+    std::ifstream saved(data / "settings.json");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>()), progress);
+}
+
 }  // namespace

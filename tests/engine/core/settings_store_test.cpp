@@ -18,6 +18,7 @@
 
 #include "engine/core/atomic_file.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "tests/engine/core/file_size_limit.h"
 
 namespace engine {
@@ -35,6 +36,11 @@ std::set<std::string> NamesIn(const fs::path& folder) {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder))
         names.insert(entry.path().filename());
     return names;
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream input(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
 }
 
 bool StartsWith(std::string_view text, std::string_view start) {
@@ -90,6 +96,28 @@ TEST_F(SettingsStoreTest, ValuesSurviveARestart) {
     EXPECT_TRUE(reopened.HasKey("empty"));
     EXPECT_EQ(reopened.GetString("empty", "default"), "");
     EXPECT_EQ(reopened.File(), file);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(SettingsStoreTest, ARuntimeKeepingSettingsInMemoryNeitherReadsNorWritesTheDataFolder) {
+    LogCapture log;
+    {
+        SettingsStore saved(file);
+        saved.SetInt("Level", 5);
+    }
+    const std::string before = ReadAll(file);
+    RuntimeOptions options;
+    options.dataDirectory = folder;
+    options.keepsSettingsInMemory = true;
+    Runtime runtime(options);
+    SettingsStore& store = runtime.Settings();
+    EXPECT_FALSE(store.HasKey("Level")) << "a replay starts from its own progress, not the player's";
+    store.SetInt("Level", 2);
+    store.SetString("name", "replayed");
+    EXPECT_EQ(store.GetInt("Level"), 2);
+    EXPECT_EQ(store.GetString("name"), "replayed");
+    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_EQ(NamesIn(folder), std::set<std::string>{"settings.json"});
     EXPECT_TRUE(log.Lines().empty());
 }
 

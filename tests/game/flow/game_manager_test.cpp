@@ -183,7 +183,7 @@ TEST(RaceManager, TheSameRacerReportedTwiceIsRecordedOnceAndDecidesNothing) {
     EXPECT_EQ(world.Events().size(), 1u);
 }
 
-// Places at the last refresh: z of AI1, AI2, AI3 (the player stands at z 1).
+// Places: z of AI1, AI2, AI3 (the player stands at z 1) and who crosses, in order (-1 for the player).
 struct PlaceCase {
     const char* name;
     std::vector<float> aiZ;
@@ -193,12 +193,12 @@ struct PlaceCase {
     const char* praise;  // win only
 };
 
-TEST(RaceManager, ThePlaceTextsUseThePlayersIndexInTheLastRefreshNotTheFinishOrder) {
+TEST(RaceManager, ThePlaceTextsFollowTheFinishOrderAheadOfThoseStillRunning) {
     const std::vector<PlaceCase> cases{
-        {"crossed third while leading the last refresh", {0, 0, 0}, {0, 1, -1}, "Win", "1st", "AMAZING!"},
-        {"second at the last refresh", {4, 0, 0}, {-1}, "Win", "2nd", "GREAT!"},
-        {"third at the last refresh", {5, 4, 0}, {-1}, "Win", "3rd", "COOL!"},
-        {"last at the last refresh", {5, 4, 3}, {2, 1, 0}, "Lose", "4th", ""},
+        {"crossed third while leading the last refresh", {0, 0, 0}, {0, 1, -1}, "Win", "3rd", "COOL!"},
+        {"crossed first while behind at the last refresh", {5, 4, 3}, {-1}, "Win", "1st", "AMAZING!"},
+        {"crossed second", {0, 0, 0}, {2, -1}, "Win", "2nd", "GREAT!"},
+        {"still running when three crossed, ahead of the last one", {5, 4, 0}, {2, 1, 0}, "Lose", "4th", ""},
     };
     for (const PlaceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,6 +207,7 @@ TEST(RaceManager, ThePlaceTextsUseThePlayersIndexInTheLastRefreshNotTheFinishOrd
         for (size_t i = 0; i < 3; ++i)
             world.MoveTo(world.Ai(i), {2.0f * static_cast<float>(i + 1), 0, c.aiZ[i]});
         world.Game().OnLevelStart();
+        world.harness.AdvanceSeconds(0.35f);
         for (int index : c.order) {
             world.Cross(index < 0 ? static_cast<game::BaseCharacter&>(world.ThePlayer())
                                   : world.Ai(static_cast<size_t>(index)));
@@ -221,21 +222,49 @@ TEST(RaceManager, ThePlaceTextsUseThePlayersIndexInTheLastRefreshNotTheFinishOrd
     }
 }
 
-TEST(RaceManager, AfterTheFirstFinishTheRankingAndCrownStayAsTheLastRefreshLeftThem) {
+TEST(RaceManager, ARaceIsDecidedOnceWhoeverCrossesAfterwards) {
+    const std::vector<FinishCase> cases{
+        {"won, then the others cross", {-1, 0, 1, 2}, "won"},
+        {"won third, then the last one crosses", {0, 1, -1, 2}, "won"},
+        {"lost, then the player crosses", {0, 1, 2, -1}, "lost"},
+    };
+    for (const FinishCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaceWorld world;
+        ASSERT_TRUE(world.LoadAndSettle());
+        int decisions = 0;
+        world.Game().OnLevelWonEvent.Add([&decisions](game::GameManager&, int32_t) { ++decisions; });
+        world.Game().OnLevelLostEvent.Add([&decisions](game::GameManager&, int32_t) { ++decisions; });
+        world.Game().OnLevelStart();
+        for (int index : c.order) {
+            world.Cross(index < 0 ? static_cast<game::BaseCharacter&>(world.ThePlayer())
+                                  : world.Ai(static_cast<size_t>(index)));
+        }
+        EXPECT_EQ(decisions, 1);
+        ASSERT_EQ(world.Events().size(), 2u);
+        EXPECT_EQ(world.Events()[1].isCompleted, std::string(c.outcome) == "won");
+        EXPECT_EQ(world.ShownPanels(), std::string(c.outcome) == "won" ? "Win" : "Lose");
+    }
+}
+
+TEST(RaceManager, AfterTheFirstFinishTheFinisherLeadsAndTheTimedRefreshStops) {
     RaceWorld world;
     ASSERT_TRUE(world.LoadAndSettle());
     world.Game().OnLevelStart();
     world.harness.AdvanceSeconds(0.4f);
-    const std::string board = world.TextOf("Canvas/Gameplay/Ranking");
-    const auto order = Names(world.Game().levelCharacters);
     ASSERT_TRUE(world.HasCrown(world.ThePlayer()));
 
     world.Cross(world.Ai(0));
+    const std::string board = world.TextOf("Canvas/Gameplay/Ranking");
+    const auto order = Names(world.Game().levelCharacters);
+    EXPECT_EQ(order[0], "AI1");
+    EXPECT_TRUE(world.HasCrown(world.Ai(0)));
+    EXPECT_FALSE(world.HasCrown(world.ThePlayer()));
+
     world.MoveTo(world.Ai(2), {6, 0, 50});
     world.harness.AdvanceSeconds(1.0f);
     EXPECT_EQ(world.TextOf("Canvas/Gameplay/Ranking"), board);
     EXPECT_EQ(Names(world.Game().levelCharacters), order);
-    EXPECT_TRUE(world.HasCrown(world.ThePlayer()));
     EXPECT_FALSE(world.HasCrown(world.Ai(2)));
 }
 

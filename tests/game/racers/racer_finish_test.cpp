@@ -56,7 +56,8 @@ TEST_F(RacerFinishTest, CrossingTheLineStopsTheRacerRestoresItsLookAndReportsItO
         Steps(1);
     ASSERT_TRUE(runner->didFinish);
     EXPECT_FALSE(runner->triggerCollider->Enabled());
-    EXPECT_TRUE(log.Contains("Runner"));
+    // A finish is the race's news, not a log line: nothing lands on the player's standard error.
+    EXPECT_FALSE(log.Contains("Runner"));
     EXPECT_FALSE(runner->IsRoutineRunning("MovementRoutine"));
     EXPECT_EQ(FadingTo(*runner), "Idle");
     EXPECT_EQ(Look("Runner/Body"), (std::vector<std::string>{"ground", "default"}));
@@ -73,10 +74,7 @@ TEST_F(RacerFinishTest, CrossingTheLineStopsTheRacerRestoresItsLookAndReportsItO
     // A second contact with the line changes nothing.
     runner->GetGameObject().SendTriggerContact(*Find<engine::Collider>("Finish"));
     EXPECT_EQ(Race().finishedCharacters.size(), 1u);
-    int finishLines = 0;
-    for (const auto& line : log.Infos())
-        finishLines += line == "Runner" ? 1 : 0;
-    EXPECT_EQ(finishLines, 1);
+    EXPECT_FALSE(log.Contains("Runner"));
 }
 
 TEST_F(RacerFinishTest, TheFinishTurnsATiltedRacerUprightKeepingItsHeading) {

@@ -64,6 +64,39 @@ TEST_F(LookerTest, TheFanIsLiveFromTheEndOfTheTurnToFaceUntilTheEndOfTheTurnBack
     EXPECT_TRUE(looker->IsPatrolling()) << "and the cycle goes on";
 }
 
+TEST_F(LookerTest, AWindUpTellsOfTheLookBeforeTheTurnAndDetectionStillWaitsForTheTurnsEnd) {
+    // A 0.3 s wind-up (15 frames) to 25 degrees, then the 0.1 s turn; walls all round catch any live ray.
+    Make({Crowd()}, {{"windUpDuration", {{"min", 0.3}, {"max", 0.3}}}, {"windUpYaw", 25.0}});
+    RecordingAI* crowd = Recording("Crowd");
+    crowd->SetMobile(true);
+    std::vector<std::string> heard;
+    looker->OnWindUpStartedEvent.Add([&](Looker&) { heard.push_back("wind-up " + std::to_string(engine::Time::FrameCount())); });
+    looker->OnTurnStartedEvent.Add([&](Looker&) { heard.push_back("turn " + std::to_string(engine::Time::FrameCount())); });
+    looker->OnLookStartedEvent.Add([&](Looker&) { heard.push_back("look " + std::to_string(engine::Time::FrameCount())); });
+    looker->StartPatrol();
+    int64_t warnedAt = -1;
+    float yawAtTurn = 0.0f;
+    for (int frame = 0; frame < 150 && heard.size() < 3; ++frame) {
+        Steps(1);
+        if (warnedAt < 0 && warning->ActiveSelf()) {
+            warnedAt = engine::Time::FrameCount();
+            EXPECT_FALSE(looker->IsDetecting());
+        }
+        if (heard.size() == 1) {
+            yawAtTurn = std::abs(WatcherYaw());
+            EXPECT_TRUE(crowd->CalledFrames().empty()) << "no ray during the wind-up";
+        }
+    }
+    ASSERT_EQ(heard.size(), 3u);
+    ASSERT_GT(warnedAt, 0);
+    EXPECT_EQ(heard[0], "wind-up " + std::to_string(warnedAt)) << "the sign shows with the wind-up";
+    const auto frameOf = [](const std::string& line) { return std::stoll(line.substr(line.find(' ') + 1)); };
+    EXPECT_NEAR(static_cast<double>(frameOf(heard[1]) - frameOf(heard[0])), 15.0, 1.0) << heard[1];
+    EXPECT_NEAR(static_cast<double>(frameOf(heard[2]) - frameOf(heard[1])), 5.0, 1.0) << heard[2];
+    EXPECT_GT(yawAtTurn, 20.0f) << "the body had visibly started to turn";
+    EXPECT_LE(yawAtTurn, 25.0f + 1e-3f);
+}
+
 struct GraceCase {
     const char* name;
     nlohmann::json fields;
