@@ -206,7 +206,9 @@ bool CheckListing(const SceneListing& listing, const std::vector<LevelFile>& lev
                                       "objects and \"" + name + "\" to its LevelManager's levels"));
         }
     }
-    for (const auto& [file, name] : listing.instances) {
+    for (const auto& instance : listing.instances) {
+        const std::string& file = instance.first;
+        const std::string& name = instance.second;
         const bool present = std::any_of(levels.begin(), levels.end(),
                                          [&](const LevelFile& level) { return level.name == file; });
         if (!present) {
