@@ -12,18 +12,18 @@
 #include "engine/platform/platform_services.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
-#include "engine/ui/joystick.h"
 #include "game/flow/game_manager.h"
 #include "game/racers/ai.h"
 #include "game/racers/base_character.h"
 #include "game/racers/player.h"
-#include "game/watcher/looker.h"
 
 namespace game {
 namespace {
 
-// The race ends, won or lost, when this many racers are over the line (as the race manager rules).
-constexpr size_t kPodiumPlaces = 3;
+// The chips: five, each a little higher.
+constexpr int32_t kChipSteps = 5;
+// A computer racer's moment next to the player, against the player's own at full.
+constexpr float kComputerMomentVolume = 0.6f;
 
 constexpr std::array<const char*, static_cast<size_t>(RaceSound::Count)> kSoundNames{
     "run",    "warning",  "gaze_strike", "stone_crack", "chip_0", "chip_1", "chip_2", "chip_3", "chip_4",
@@ -56,6 +56,12 @@ void RaceAudio::OnStart() {
     audio->PlayMusic(sounds[static_cast<size_t>(RaceSound::Music)]);
     ListenToButtons();
     ShowSoundButton();
+    isStarted = true;
+}
+
+RaceAudio* RaceAudio::Of(const engine::Component& anyone) {
+    RaceAudio* sound = anyone.GetScene().FindFirst<RaceAudio>();
+    return sound != nullptr && sound->IsHeard() ? sound : nullptr;
 }
 
 void RaceAudio::ListenToButtons() {
@@ -71,8 +77,7 @@ void RaceAudio::OnDestroyed() {
             alive->onClick.RemoveListener(token);
     }
     buttonTokens.clear();
-    if (engine::Joystick* joystick = tappedJoystick.Get())
-        joystick->OnPointerDownEvent.Remove(tapToken);
+    isStarted = false;
     if (engine::Audio* audio = Service()) {
         audio->StopEffects();
         audio->StopMusic();
@@ -118,7 +123,7 @@ void RaceAudio::ShowSoundButton() {
 
 void RaceAudio::OnFrame() {
     // Headless there is nothing to hear: the race costs no more than it did without sound.
-    if (isSilent)
+    if (!IsHeard())
         return;
     GameManager* manager = GameManager::Instance();
     if (manager == nullptr || Service() == nullptr)
@@ -142,19 +147,9 @@ void RaceAudio::OnFrame() {
         racers.clear();
         for (const BaseCharacter* character : present)
             racers.push_back({character});
-        hasEnded = false;
-        stoneTaps = 0;
     }
     for (size_t i = 0; i < racers.size(); ++i)
-        Listen(racers[i], i == 0 && manager->player.Get() != nullptr);
-    ListenToWatcher();
-    // The end of the race, as the race manager decides it.
-    const size_t finished = manager->finishedCharacters.size();
-    const bool hasPlayerFinished = !racers.empty() && racers[0].hasFinished;
-    if (!hasEnded && finished > 0 && ((finished <= kPodiumPlaces && hasPlayerFinished) || finished >= kPodiumPlaces)) {
-        hasEnded = true;
-        Play(hasPlayerFinished && finished <= kPodiumPlaces ? RaceSound::Win : RaceSound::Lose);
-    }
+        FollowRun(racers[i], i == 0 && manager->player.Get() != nullptr);
 }
 
 void RaceAudio::Place(const BaseCharacter& character, float& volume, float& pan) const {
@@ -173,7 +168,7 @@ void RaceAudio::Place(const BaseCharacter& character, float& volume, float& pan)
     }
 }
 
-void RaceAudio::Listen(Racer& racer, bool isPlayer) {
+void RaceAudio::FollowRun(Racer& racer, bool isPlayer) {
     const BaseCharacter& character = *racer.character;
     engine::Audio& audio = *Service();
     float volume = 1.0f;
@@ -190,62 +185,45 @@ void RaceAudio::Listen(Racer& racer, bool isPlayer) {
         audio.Adjust(racer.run, volume, pan);
     }
     racer.isRunning = isRunning;
-
-    // The other racers' moments are heard where they happen, fainter; the player's at full.
-    const float momentVolume = isPlayer ? 1.0f : std::max(volume, 0.0f) / std::max(computerRunVolume, 0.01f) * 0.6f;
-    const auto edge = [&](bool now, bool& before, RaceSound rising) {
-        if (now && !before && momentVolume > 0.0f)
-            Play(rising, momentVolume, pan);
-        before = now;
-    };
-    const bool wasStone = racer.isStone;
-    edge(character.HasBeenDetected(), racer.isDetected, RaceSound::GazeStrike);
-    edge(character.HasTurnedToStone(), racer.isStone, RaceSound::StoneCrack);
-    if (wasStone && !racer.isStone && character.IsMobile() && momentVolume > 0.0f)
-        Play(RaceSound::Shatter, momentVolume, pan);
-    edge(character.IsPushing(), racer.isPushing, RaceSound::CratePush);
-    edge(character.IsGettingHit(), racer.isHit, RaceSound::Punch);
-    if (isPlayer) {
-        edge(character.didFinish, racer.hasFinished, RaceSound::Finish);
-        const auto& player = static_cast<const Player&>(character);
-        engine::Joystick* joystick = player.joystick.Get();
-        if (joystick != tappedJoystick.Get()) {
-            if (engine::Joystick* old = tappedJoystick.Get())
-                old->OnPointerDownEvent.Remove(tapToken);
-            tappedJoystick = joystick;
-            if (joystick != nullptr)
-                tapToken = joystick->OnPointerDownEvent.Add([this] { OnTap(); });
-        }
-        if (!racer.isStone)
-            stoneTaps = 0;
-    } else {
-        racer.hasFinished = character.didFinish;
-    }
 }
 
-void RaceAudio::OnTap() {
-    const GameManager* manager = GameManager::Instance();
-    const Player* player = manager != nullptr ? manager->player.Get() : nullptr;
-    if (player == nullptr || !player->HasTurnedToStone())
+void RaceAudio::PlayMoment(const BaseCharacter& racer, RaceSound sound) {
+    if (!IsHeard())
         return;
-    // Five chips, each a little higher, spread over the taps the stone needs.
-    const int32_t needed = std::max(stoneBreakTaps, 1);
-    const int32_t step = std::clamp(stoneTaps * 5 / needed, 0, 4);
-    ++stoneTaps;
-    Play(static_cast<RaceSound>(static_cast<int32_t>(RaceSound::Chip0) + step));
+    float volume = 1.0f;
+    float pan = 0.0f;
+    Place(racer, volume, pan);
+    // The other racers' moments are heard where they happen, fainter; the player's at full.
+    const GameManager* manager = GameManager::Instance();
+    const bool isPlayer = manager == nullptr || manager->player.Get() == nullptr || &racer == manager->player.Get();
+    const float momentVolume =
+        isPlayer ? 1.0f : std::max(volume, 0.0f) / std::max(computerRunVolume, 0.01f) * kComputerMomentVolume;
+    if (momentVolume > 0.0f)
+        Play(sound, momentVolume, pan);
 }
 
-void RaceAudio::ListenToWatcher() {
-    const Looker* looker = GetScene().FindFirst<Looker>();
-    const engine::GameObject* warning = looker != nullptr ? looker->warningText.Get() : nullptr;
-    const bool isWarning = warning != nullptr && warning->ActiveInHierarchy() && looker->IsPatrolling();
-    if (isWarning && !wasWarning)
+void RaceAudio::PlayChip(const BaseCharacter& racer, int32_t taps, int32_t needed) {
+    // The chips rise over the taps this stone needs: the first tap the lowest, the last the highest.
+    const int32_t step = std::clamp((taps - 1) * kChipSteps / std::max(needed, 1), 0, kChipSteps - 1);
+    PlayMoment(racer, static_cast<RaceSound>(static_cast<int32_t>(RaceSound::Chip0) + step));
+}
+
+void RaceAudio::PlayWarning() {
+    if (IsHeard())
         Play(RaceSound::Warning);
-    wasWarning = isWarning;
-    const bool isLooking = looker != nullptr && (looker->IsDetecting() || isWarning);
-    if (isLooking != wasLooking)
-        Service()->SetMusicDuck(isLooking ? musicDuck : 1.0f);
-    wasLooking = isLooking;
+}
+
+void RaceAudio::DuckMusic(bool isDucked) {
+    if (IsHeard())
+        Service()->SetMusicDuck(isDucked ? musicDuck : 1.0f);
+}
+
+void RaceAudio::PlayEnd(bool isWon) {
+    if (!IsHeard())
+        return;
+    // A look cut short by the end of the race never turns back: the music comes up again here.
+    DuckMusic(false);
+    Play(isWon ? RaceSound::Win : RaceSound::Lose);
 }
 
 }  // namespace game

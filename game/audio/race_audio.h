@@ -1,11 +1,13 @@
 #pragma once
-// The sound of a race. Each frame it looks at what the racers and the watcher are doing and plays what has
-// changed: the run while a racer runs (the player's full, the computer racers' fainter and panned by their
-// side of the screen), the warning as the watcher starts a look, the strike of its gaze, the crack of stone,
-// a chip for each tap on the stone (higher as the ring fills), the shatter when free, a crate pushed, a
-// punch landing, the finish, the win or the lose, and a click for every button. Under it all the music
-// loop, ducked while the watcher looks. It also owns the sound button: ToggleSound mutes and unmutes, and
-// the choice is kept in the settings store.
+// The sound of a race. It hears the racers, the watcher and the race manager through their signals
+// (audio_listeners.cpp) and plays each moment inside the call that raises it: the warning as the watcher
+// starts to turn, the strike of its gaze, the crack of stone, a chip for each tap on the stone (higher as
+// the taps near the ones the stone needs), the shatter when free, a crate pushed, a punch landing, the
+// player's finish, and the win or the lose. The computer racers' moments are fainter and panned by their
+// side of the screen. Each frame it follows who runs, for the run loop, and a click plays for every
+// button. Under it all the music loop, ducked from the moment the watcher faces the racers until its back
+// is turned again. It also owns the sound button: ToggleSound mutes and unmutes, and the choice is kept in
+// the settings store.
 
 #include <array>
 #include <utility>
@@ -20,7 +22,6 @@
 #include "engine/ui/text.h"
 
 #include "engine/ui/button.h"
-#include "engine/ui/joystick.h"
 
 namespace game {
 
@@ -60,7 +61,7 @@ public:
     float computerRunHearing = 12.0f;
     // The music's level while the watcher looks.
     float musicDuck = 0.3f;
-    // The taps that break the player's stone (the player's own count), over which the chips rise.
+    // Kept so that scenes which still set it load; the chips follow the taps each stone itself needs.
     int32_t stoneBreakTaps = 10;
 
     RaceAudio();
@@ -81,37 +82,37 @@ public:
     // Applies and keeps a new mix (the debug panel's sliders go through here).
     void SetMix(const engine::AudioMix& mix);
 
+    // The race's sound in the scene of `anyone`, once it has started; null when there is none.
+    static RaceAudio* Of(const engine::Component& anyone);
+    // What the listeners hand over; each plays at once. A racer's moment is heard where it happens.
+    void PlayMoment(const BaseCharacter& racer, RaceSound sound);
+    // A tap on a stone: the taps made so far in this pose, of the taps it needs.
+    void PlayChip(const BaseCharacter& racer, int32_t taps, int32_t needed);
+    void PlayWarning();
+    void DuckMusic(bool isDucked);
+    void PlayEnd(bool isWon);
+
 private:
     struct Racer {
         const BaseCharacter* character = nullptr;
         bool isRunning = false;
-        bool isStone = false;
-        bool isDetected = false;
-        bool isPushing = false;
-        bool isHit = false;
-        bool hasFinished = false;
         engine::PlayingId run = engine::kNotPlaying;
     };
 
     engine::Audio* Service() const;
     void Play(RaceSound sound, float volume = 1.0f, float pan = 0.0f);
-    void Listen(Racer& racer, bool isPlayer);
-    void ListenToWatcher();
+    // Headless, or before the sounds are loaded, there is nothing to play.
+    bool IsHeard() const { return isStarted && !isSilent; }
+    void FollowRun(Racer& racer, bool isPlayer);
     void ListenToButtons();
-    void OnTap();
     void ShowSoundButton();
     // Where a racer is heard: its volume and pan relative to the player and the camera.
     void Place(const BaseCharacter& character, float& volume, float& pan) const;
 
     std::array<engine::SoundId, static_cast<size_t>(RaceSound::Count)> sounds{};
     std::vector<Racer> racers;
+    bool isStarted = false;
     bool isSilent = false;
-    bool wasWarning = false;
-    bool wasLooking = false;
-    bool hasEnded = false;
-    int32_t stoneTaps = 0;
-    engine::Handle<engine::Joystick> tappedJoystick;
-    engine::ListenerToken tapToken;
     std::vector<std::pair<engine::Handle<engine::Button>, engine::ListenerToken>> buttonTokens;
 };
 
