@@ -131,8 +131,9 @@ class KilledWorkerTest(unittest.TestCase):
 
 class BadInputTest(unittest.TestCase):
     CASES = [
+        # The watcher is a template piece: the unknown field goes into its overrides, which the game refuses.
         (["--vary", "Level1/Watcher:Looker.noSuchField=1:2:1"],
-         "Level1/Watcher:Looker.noSuchField: names no field"),
+         "fails validation: pieces/watcher.json: object 'Watcher': component 'Looker': unknown field 'noSuchField'"),
         (["--vary", "watcher.waitMin=1.6:0.6:0.2"], 'empty range'),
         (["--vary", "Level1/Watcher:Looker.rayCount=1:1:1"], "level1.json: fails validation:"),
         (["--vary", "watcher.waitMin=1:1:1", "--scheduler", "tcp://127.0.0.1:PORT"],
