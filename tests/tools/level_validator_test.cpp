@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include "tests/engine/core/hostile_files.h"
@@ -39,6 +40,22 @@ const std::filesystem::path kLevels =
 std::string ReadText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs `work` on a thread whose stack is far smaller than the main thread's: what recurses once per level
+// of a deep file overflows it, as it would on a phone's worker thread or under AddressSanitizer.
+void RunOnSmallStack(const std::function<void()>& work) {
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, 512 * 1024), 0);
+    pthread_t thread;
+    auto start = [](void* argument) -> void* {
+        (*static_cast<const std::function<void()>*>(argument))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attributes, start, const_cast<std::function<void()>*>(&work)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
 }
 
 // Each file under tests/tools/levels/ holds one fault of the right level (right.json), played as the
@@ -103,6 +120,27 @@ TEST(LevelValidator, TheRightLevelPasses) {
     AssetsFolder assets;
     assets.Write("level1.json", ReadText(kLevels / "right.json"));
     EXPECT_EQ(tools::ValidateLevels(assets.path), std::vector<std::string>{});
+}
+
+// A level as deep as the loader takes (a chain of empty objects on its track) is read, loaded and checked
+// without recursing once per level: the whole check fits a small thread's stack.
+TEST(LevelValidator, ALevelAsDeepAsTheLoaderTakesIsCheckedOnASmallStack) {
+    constexpr int kLinks = 9000;  // under the loader's kMaxSceneDepth
+    std::string text = ReadText(kLevels / "right.json");
+    const std::string track = "\"name\": \"Track\",\n          \"children\": [";
+    const size_t at = text.find(track);
+    ASSERT_NE(at, std::string::npos);
+    std::string chain;
+    for (int i = 0; i < kLinks; ++i)
+        chain += R"({"name": "Link", "children": [)";
+    for (int i = 0; i < kLinks; ++i)
+        chain += "]}";
+    text.insert(at + track.size(), chain + ",");
+    AssetsFolder assets;
+    assets.Write("level1.json", text);
+    std::vector<std::string> lines{"not run"};
+    RunOnSmallStack([&] { lines = tools::ValidateLevels(assets.path); });
+    EXPECT_EQ(lines, std::vector<std::string>{});
 }
 
 // The README's example level is this file, word for word, so the example a designer copies is one that
