@@ -61,8 +61,6 @@ public:
     float computerRunHearing = 12.0f;
     // The music's level while the watcher looks.
     float musicDuck = 0.3f;
-    // Kept so that scenes which still set it load; the chips follow the taps each stone itself needs.
-    int32_t stoneBreakTaps = 10;
 
     RaceAudio();
     void Reflect(engine::FieldVisitor& visitor) override {
@@ -70,7 +68,6 @@ public:
         visitor.Field("computerRunVolume", computerRunVolume);
         visitor.Field("computerRunHearing", computerRunHearing);
         visitor.Field("musicDuck", musicDuck);
-        visitor.Field("stoneBreakTaps", stoneBreakTaps);
     }
 
     void OnStart() override;
