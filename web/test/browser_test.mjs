@@ -90,7 +90,10 @@ try {
   if (isHolding) await page.touchscreen.touchEnd();
   check(race !== null, "the race ends" + (race ? `: ${JSON.stringify(race)}` : " within four minutes"));
   if (race) {
-    const panel = race.result === "win" ? "AMAZING!" : "So close!";
+    // The panel's words for the place: praise for a win, a line by how far back for a loss.
+    const praise = ["AMAZING!", "GREAT!", "COOL!"];
+    const panel = race.result === "win" ? praise[race.place - 1]
+                                        : race.place === 4 ? "So close!" : race.place <= 6 ? "Nice try!" : "Keep running!";
     state = await waitForState(page, (s) => s.labels[panel], 30000, panel);
     check(Boolean(state.labels[panel]), `the ${race.result === "win" ? "Win" : "Lose"} panel reads ${panel}`);
   }
