@@ -22,7 +22,8 @@ namespace {
 WebGame* attached = nullptr;
 
 // The labels that tell which screen shows: TapToPlay, the race's stone prompt, the win and loss panels.
-constexpr const char* kLabels[] = {"TAP TO PLAY", "Tap to break free!", "AMAZING!", "So close!", "NEXT", "RETRY"};
+constexpr const char* kLabels[] = {"TAP TO PLAY", "Tap to break free!", "AMAZING!", "GREAT!", "COOL!",
+                                   "So close!", "Nice try!", "Keep running!", "NEXT", "RETRY"};
 
 nlohmann::json StateOf(WebGame& game) {
     engine::Runtime& runtime = game.GetRuntime();
