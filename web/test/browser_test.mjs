@@ -98,7 +98,8 @@ try {
     check(Boolean(state.labels[panel]), `the ${race.result === "win" ? "Win" : "Lose"} panel reads ${panel}`);
   }
   const keptLevel = state.level;
-  check(keptLevel >= 3, `the saved level count is ${keptLevel}`);
+  // ?level=3 is the third level, a saved count of 2 levels completed; a win would have raised it.
+  check(keptLevel >= 2, `the saved level count is ${keptLevel}`);
   await page.evaluate(() => window.stonesprint.flush());
 
   // Reload without any level on the address: the count must come from IndexedDB.
