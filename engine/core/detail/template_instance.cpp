@@ -89,24 +89,24 @@ json* FindObject(json& root, std::string_view path) {
 }
 
 // "Type" or "Type[n]": the n-th component of that exact type, or nullptr.
-json* FindComponent(json& object, std::string_view spec) {
+json* FindComponent(json& object, std::string_view key) {
     size_t index = 0;
-    const size_t bracket = spec.find('[');
+    const size_t bracket = key.find('[');
     if (bracket != std::string_view::npos) {
-        if (spec.back() != ']' || bracket + 2 >= spec.size())
+        if (key.back() != ']' || bracket + 2 >= key.size())
             return nullptr;
-        for (const char digit : spec.substr(bracket + 1, spec.size() - bracket - 2)) {
+        for (const char digit : key.substr(bracket + 1, key.size() - bracket - 2)) {
             if (digit < '0' || digit > '9' || index > 100000)
                 return nullptr;
             index = index * 10 + static_cast<size_t>(digit - '0');
         }
-        spec = spec.substr(0, bracket);
+        key = key.substr(0, bracket);
     }
     if (!object.contains("components") || !object["components"].is_array())
         return nullptr;
     for (json& component : object["components"]) {
         if (component.is_object() && component.contains("type") && component["type"].is_string() &&
-            component["type"].get_ref<const std::string&>() == spec && index-- == 0)
+            component["type"].get_ref<const std::string&>() == key && index-- == 0)
             return &component;
     }
     return nullptr;
@@ -138,15 +138,15 @@ bool ApplyOverride(json& root, const std::string& key, const json& value, std::s
         MergeInto(*object, value);
         return true;
     }
-    const std::string_view spec = std::string_view(key).substr(colon + 1);
+    const std::string_view componentKey = std::string_view(key).substr(colon + 1);
     if (object->contains("template")) {
         problem = where + "'" + std::string(path) + "' is an instance of another template: override its "
                           "components in that template or give that instance overrides";
         return false;
     }
-    json* component = FindComponent(*object, spec);
+    json* component = FindComponent(*object, componentKey);
     if (component == nullptr) {
-        problem = where + "'" + std::string(path) + "' has no component " + std::string(spec);
+        problem = where + "'" + std::string(path) + "' has no component " + std::string(componentKey);
         return false;
     }
     if (value.contains("type")) {
