@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+
 namespace engine {
 
 void Joystick::OnPointerDown(const PointerEventData& eventData) {
@@ -43,6 +46,22 @@ RectTransform* Joystick::Background() const {
     if (RectTransform* area = background.Get())
         return area;
     return GetGameObject().GetComponent<RectTransform>();
+}
+
+KeyThumbPress FindKeyThumbPress(Scene& scene, glm::vec2 screenSize) {
+    KeyThumbPress press;
+    press.centre = screenSize * 0.5f;
+    Joystick* joystick = scene.FindFirst<Joystick>();
+    if (joystick == nullptr || !joystick->IsActiveAndEnabled())
+        return press;
+    const RectTransform* area = joystick->background ? joystick->background.Get()
+                                                     : joystick->GetGameObject().GetComponent<RectTransform>();
+    if (area != nullptr) {
+        const UiRect rect = area->ScreenRect();
+        press.centre = rect.Center();
+        press.reach = rect.Height() * 0.5f;
+    }
+    return press;
 }
 
 }  // namespace engine

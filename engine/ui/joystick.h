@@ -64,4 +64,14 @@ private:
     glm::vec2 input{0.0f};
 };
 
+class Scene;
+
+// Where a key held for a thumb presses: the centre of the scene's active joystick, pushed forward to its rim
+// (`reach`, 0 without one), or the screen's centre when there is no joystick. Both windows' keyboards use it.
+struct KeyThumbPress {
+    glm::vec2 centre{0.0f};
+    float reach = 0.0f;
+};
+KeyThumbPress FindKeyThumbPress(Scene& scene, glm::vec2 screenSize);
+
 }  // namespace engine

@@ -110,23 +110,11 @@ void SdlPlatform::ReleasePrimary(Holder holder) {
 void SdlPlatform::KeyFingerDown() {
     if (primaryHolder != Holder::None)
         return;
-    glm::vec2 centre = glm::vec2(drawableSize) * 0.5f;
-    float reach = 0.0f;
-    Joystick* joystick = runtime.GetScene().FindFirst<Joystick>();
-    if (joystick != nullptr && joystick->IsActiveAndEnabled()) {
-        const RectTransform* area = joystick->background
-                                        ? joystick->background.Get()
-                                        : joystick->GetGameObject().GetComponent<RectTransform>();
-        if (area != nullptr) {
-            const UiRect rect = area->ScreenRect();
-            centre = rect.Center();
-            reach = rect.Height() * 0.5f;
-        }
-    }
-    PressPrimary(Holder::Keyboard, centre);
+    const KeyThumbPress press = FindKeyThumbPress(runtime.GetScene(), glm::vec2(drawableSize));
+    PressPrimary(Holder::Keyboard, press.centre);
     // Pushed forward as a thumb would: from the centre up to the rim, in the same frame.
-    if (reach > 0.0f)
-        MovePrimary(Holder::Keyboard, centre + glm::vec2(0.0f, reach));
+    if (press.reach > 0.0f)
+        MovePrimary(Holder::Keyboard, press.centre + glm::vec2(0.0f, press.reach));
 }
 
 void SdlPlatform::KeyFingerUp() {
