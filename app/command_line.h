@@ -41,6 +41,10 @@ struct CommandLine {
     // --level as given (1 = the first level); checked against the scene's levels once the assets are known.
     std::optional<int32_t> level;
     bool isSeedGiven = false;
+    // --preview: the level's picture from above instead of a race.
+    std::optional<std::filesystem::path> preview;
+    // --heatmap: after the headless races, the picture with where they went wrong over it.
+    std::optional<std::filesystem::path> heatmap;
 };
 
 // The seed of a windowed run: `clockSeed` for a window played by hand without --seed, so each launch is a

@@ -1,5 +1,7 @@
 #include "app/headless_runner.h"
 
+#include "app/race_heat.h"
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -76,6 +78,8 @@ std::optional<RunSummary> RunHeadless(const HeadlessRun& run,
         // Sampled before the race is counted, so its last frame is still its own.
         if (trace)
             trace->AfterFrame(runtime, watch.IsRacing() ? summary.races + 1 : 0);
+        if (run.heat != nullptr)
+            run.heat->AfterFrame(runtime, watch.IsRacing());
         if (std::optional<RaceResult> result = watch.AfterFrame(recorder)) {
             result->number = ++summary.races;
             summary.wins += result->isWon ? 1 : 0;

@@ -16,6 +16,7 @@
 
 namespace app {
 
+struct RaceHeat;
 struct Replay;
 
 struct HeadlessRun {
@@ -42,6 +43,8 @@ struct HeadlessRun {
     // --replay: the recorded input to play instead of the bot (whose name is only reported); the run
     // then plays every recorded frame, whatever `races` says.
     const Replay* replay = nullptr;
+    // --heatmap: where the player turned to stone and the rays were blocked, summed over the races.
+    RaceHeat* heat = nullptr;
 };
 
 struct RaceResult {

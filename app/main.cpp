@@ -17,7 +17,9 @@
 #include "app/command_line.h"
 #include "app/engine_setup.h"
 #include "app/headless_runner.h"
+#include "app/level_preview.h"
 #include "app/level_version.h"
+#include "app/race_heat.h"
 #include "app/race_report.h"
 #include "app/replay_file.h"
 #include "app/windowed_runner.h"
@@ -139,6 +141,17 @@ int main(int argc, char** argv) {
     }
     if (line.level && !IsLevelInScene(line))
         return app::kBadCommandLine;
+    if (line.preview) {
+        app::HeadlessRun game = line.run;
+        game.scene = game.assetsDirectory / line.scene;
+        app::PreviewRun preview;
+        preview.file = *line.preview;
+        preview.level = line.level.value_or(1);
+        game.startLevel = preview.level - 1;
+        if (line.isWindowGiven)
+            preview.size = line.windowed.windowSize;
+        return app::RunPreview(preview, game, line.dataDirectory);
+    }
     auto printRace = [&line](const app::RaceResult& race) {
         std::cout << app::RaceLine(race, line.run.raceTimeLimit, line.isJson) << std::endl;
     };
@@ -174,6 +187,9 @@ int main(int argc, char** argv) {
     if (line.isBalance)
         return RunBalanceCommand(line);
 
+    app::RaceHeat heat;
+    if (line.heatmap)
+        run.heat = &heat;
     bool hasUndecided = false;
     const auto summary = app::RunHeadless(run, [&](const app::RaceResult& race) {
         hasUndecided = hasUndecided || race.isUndecided;
@@ -184,5 +200,17 @@ int main(int argc, char** argv) {
     for (const app::StillRacer& still : summary->stillRacers)
         std::cout << app::StillRacerLine(still, line.isJson) << '\n';
     std::cout << app::SummaryLine(*summary, line.isJson) << std::endl;
+    if (line.heatmap) {
+        app::HeadlessRun game = line.run;
+        app::PreviewRun picture;
+        picture.file = *line.heatmap;
+        picture.level = line.level.value_or(1);
+        game.startLevel = picture.level - 1;
+        picture.heat = &heat;
+        if (line.isWindowGiven)
+            picture.size = line.windowed.windowSize;
+        if (app::RunPreview(picture, game, line.dataDirectory) != 0)
+            return 1;
+    }
     return hasUndecided ? kUndecidedRace : 0;
 }

@@ -25,6 +25,8 @@ struct WindowedRun {
     std::optional<std::filesystem::path> script;
     // Frames to run; 0 runs until the window is closed.
     int64_t frames = 0;
+    // --watch: reload the level files whenever one changes on disk, as F5 does.
+    bool watchesLevels = false;
 };
 
 // "540x1170" (or with an upper-case X); nullopt for anything else, or sides below 64 or above 16384.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/level_reload.h"
 #include "app/level_stay.h"
 #include "app/race_recorder.h"
 #include "app/race_recording.h"
@@ -49,6 +50,8 @@ SDL_Scancode ScancodeOf(ScriptKey key) {
             return SDL_SCANCODE_ESCAPE;
         case ScriptKey::F1:
             return SDL_SCANCODE_F1;
+        case ScriptKey::F5:
+            return SDL_SCANCODE_F5;
     }
     return SDL_SCANCODE_UNKNOWN;
 }
@@ -293,6 +296,10 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
         return 1;
     ScriptPlayer script(std::move(*actions), SDL_GetWindowID(windowed->Window().Handle()));
     LevelStay stay(windowed->GetRuntime(), game.staysOnLevel);
+    // A recorded or replayed run plays the levels it began with: a reload would break the tape.
+    std::unique_ptr<LevelReload> reload;
+    if (!isTaped)
+        reload = std::make_unique<LevelReload>(*windowed, game.assetsDirectory, game.scene, run.watchesLevels);
     engine::FramePacer pacer;
     for (int64_t frame = 1;; ++frame) {
         script.Deliver(frame);
@@ -310,6 +317,8 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
         }
         stay.AfterFrame();
         tape->AfterFrame();
+        if (reload)
+            reload->AfterFrame(frame);
         const bool isLastFrame = (run.frames > 0 && frame >= run.frames) ||
                                  (tape->IsReplaying() && frame >= tape->Feed()->FrameCount());
         if (isLastFrame && run.screenshot) {

@@ -53,6 +53,8 @@ std::optional<ScriptKey> KeyNamed(std::string_view name) {
         return ScriptKey::Escape;
     if (name == "f1")
         return ScriptKey::F1;
+    if (name == "f5")
+        return ScriptKey::F5;
     return std::nullopt;
 }
 
@@ -101,7 +103,7 @@ std::optional<ScriptAction> ParseAction(const std::vector<std::string_view>& wor
         }
         const auto key = KeyNamed(words[2]);
         if (!key) {
-            problem = "unknown key " + Quoted(words[2]) + " (space, up, escape, f1)";
+            problem = "unknown key " + Quoted(words[2]) + " (space, up, escape, f1, f5)";
             return std::nullopt;
         }
         action.kind = words[3] == "down" ? ScriptActionKind::KeyDown : ScriptActionKind::KeyUp;

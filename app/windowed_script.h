@@ -28,7 +28,7 @@
 namespace app {
 
 enum class ScriptActionKind : int32_t { Down = 0, Drag = 1, Up = 2, Tap = 3, KeyDown = 4, KeyUp = 5 };
-enum class ScriptKey : int32_t { Space = 0, Up = 1, Escape = 2, F1 = 3 };
+enum class ScriptKey : int32_t { Space = 0, Up = 1, Escape = 2, F1 = 3, F5 = 4 };
 
 struct ScriptAction {
     int64_t frame = 1;

@@ -220,6 +220,10 @@ const nlohmann::json* Runtime::TemplateDocument(const std::string& file, std::st
     return raw;
 }
 
+void Runtime::ForgetTemplates() {
+    templateCache.clear();
+}
+
 GameObject* Runtime::Instantiate(const TemplateRef& templateFile, Transform* parent) {
     RuntimeScope scope(*this);
     return InstantiateTemplate(*this, templateFile, parent, nullptr);

@@ -94,6 +94,9 @@ public:
     bool LoadScene(const std::filesystem::path& file);
     // Destroys everything and loads the first scene again, at the end of this frame.
     void RequestSceneReload() { isReloadRequested = true; }
+    // Forgets the template files read so far, so the next load reads them from disk again (a designer's
+    // edit of a level while the game runs). Call it between frames.
+    void ForgetTemplates();
     // Places a fresh copy of a template file's authored state (its one top-level object); null after one
     // error line. With a pose, the copy stands there (world) before any of its components is created.
     GameObject* Instantiate(const TemplateRef& templateFile, Transform* parent = nullptr);

@@ -38,15 +38,25 @@ glm::vec2 Camera::ScreenToViewport(const glm::vec2& screen) const {
 }
 
 glm::vec3 Camera::ViewportDirection(const glm::vec2& viewport) const {
+    if (isOrthographic)
+        return {0.0f, 0.0f, 1.0f};
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     return {(viewport.x * 2.0f - 1.0f) * tanHalf * Aspect(), (viewport.y * 2.0f - 1.0f) * tanHalf, 1.0f};
+}
+
+glm::vec3 Camera::OrthographicOffset(const glm::vec2& viewport) const {
+    if (!isOrthographic)
+        return glm::vec3(0.0f);
+    return {(viewport.x * 2.0f - 1.0f) * orthographicSize * Aspect(), (viewport.y * 2.0f - 1.0f) * orthographicSize,
+            0.0f};
 }
 
 Ray Camera::ViewportPointToRay(const glm::vec3& viewportPosition) const {
     const Transform& transform = GetTransform();
     const glm::quat rotation = transform.Rotation();
     const glm::vec3 direction = ViewportDirection(glm::vec2(viewportPosition));
-    return {transform.Position() + rotation * (direction * nearClipPlane),
+    return {transform.Position() + rotation * (OrthographicOffset(glm::vec2(viewportPosition)) +
+                                               direction * nearClipPlane),
             glm::normalize(rotation * direction)};
 }
 
@@ -57,7 +67,8 @@ Ray Camera::ScreenPointToRay(const glm::vec3& screenPosition) const {
 glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewportPosition) const {
     const Transform& transform = GetTransform();
     return transform.Position() +
-           transform.Rotation() * (ViewportDirection(glm::vec2(viewportPosition)) * viewportPosition.z);
+           transform.Rotation() * (OrthographicOffset(glm::vec2(viewportPosition)) +
+                                   ViewportDirection(glm::vec2(viewportPosition)) * viewportPosition.z);
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screenPosition) const {
@@ -67,6 +78,11 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screenPosition) const {
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& worldPosition) const {
     const Transform& transform = GetTransform();
     const glm::vec3 local = glm::inverse(transform.Rotation()) * (worldPosition - transform.Position());
+    if (isOrthographic) {
+        const float x = local.x / (orthographicSize * Aspect());
+        const float y = local.y / orthographicSize;
+        return {(x + 1.0f) * 0.5f, (y + 1.0f) * 0.5f, local.z};
+    }
     float depth = local.z;
     if (std::abs(depth) < 1e-6f)
         depth = 1e-6f;
@@ -89,6 +105,11 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
+    if (isOrthographic) {
+        const float halfWidth = orthographicSize * Aspect();
+        return glm::orthoLH_NO(-halfWidth, halfWidth, -orthographicSize, orthographicSize, nearClipPlane,
+                               farClipPlane);
+    }
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
 }
 
@@ -98,6 +119,8 @@ void Camera::Reflect(FieldVisitor& visitor) {
     visitor.Field("farClipPlane", farClipPlane);
     visitor.Field("isMain", isMain);
     visitor.Field("backgroundColor", backgroundColor);
+    visitor.Field("isOrthographic", isOrthographic);
+    visitor.Field("orthographicSize", orthographicSize);
     visitor.Field("screenWidth", screenWidth);
     visitor.Field("screenHeight", screenHeight);
 }

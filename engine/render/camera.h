@@ -1,5 +1,5 @@
 #pragma once
-// A perspective camera looking along its transform's forward (+z), with y up. Screen points are pixels
+// A perspective (or orthographic) camera looking along its transform's forward (+z), with y up. Screen points are pixels
 // from the bottom-left corner of the screen the camera draws to, viewport points run from (0, 0) there to
 // (1, 1) at the top right; the third component of either is the distance in front of the camera along its
 // forward (world units). The camera marked main is the one the game looks through (Camera::Main()).
@@ -21,6 +21,9 @@ public:
     float farClipPlane = 1000.0f;  // (world units)
     bool isMain = false;           // the game's main camera
     glm::vec4 backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // Parallel projection: a view of the whole level from above keeps every metre the same size.
+    bool isOrthographic = false;
+    float orthographicSize = 5.0f;  // half the view's height (world units)
     // Size of the screen drawn to (pixels): the UI's default phone screen until the window sets it.
     int32_t screenWidth = 1080;
     int32_t screenHeight = 1920;
@@ -46,7 +49,7 @@ public:
     glm::vec3 WorldToViewportPoint(const glm::vec3& worldPosition) const;
 
     // For the drawer: world to camera (camera space keeps +z forward) and a perspective projection of that
-    // space to OpenGL clip space.
+    // space to OpenGL clip space (orthographic when isOrthographic).
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix() const;
 
@@ -56,6 +59,8 @@ private:
     glm::vec2 ScreenToViewport(const glm::vec2& screen) const;
     // The camera-space direction (z = 1) through a viewport point.
     glm::vec3 ViewportDirection(const glm::vec2& viewport) const;
+    // Orthographic: the camera-space offset of a viewport point from the view's centre line; else zero.
+    glm::vec3 OrthographicOffset(const glm::vec2& viewport) const;
 };
 
 }  // namespace engine

@@ -68,8 +68,8 @@ TEST(WindowedScript, ABadLineIsOneErrorNamingTheFileAndTheLine) {
         {"7 jump 1 2", "unknown action \"jump\" (down, drag, up, tap, key)"},
         // A terminal would act on the escape bytes of a file printed raw.
         {"7 \x1b[2Jdown 1 2", "unknown action \"\\u001b[2Jdown\" (down, drag, up, tap, key)"},
-        {"7 key sp\ace down", "unknown key \"sp\\u0007ce\" (space, up, escape, f1)"},
-        {"7 key \xff down", "unknown key \"\xef\xbf\xbd\" (space, up, escape, f1)"},
+        {"7 key sp\ace down", "unknown key \"sp\\u0007ce\" (space, up, escape, f1, f5)"},
+        {"7 key \xff down", "unknown key \"\xef\xbf\xbd\" (space, up, escape, f1, f5)"},
         {"7 down 1", "'down' takes a position: X Y"},
         {"7 tap 1 2 3", "'tap' takes a position: X Y"},
         {"7 drag x 2", "a position is two numbers of pixels, from 0 to under 2147483648"},
@@ -82,7 +82,7 @@ TEST(WindowedScript, ABadLineIsOneErrorNamingTheFileAndTheLine) {
         {"7 up 1", "'up' takes no position or one: X Y"},
         {"7 key space", "'key' takes a key and down or up: key space down"},
         {"7 key space pressed", "'key' takes a key and down or up: key space down"},
-        {"7 key enter down", "unknown key \"enter\" (space, up, escape, f1)"},
+        {"7 key enter down", "unknown key \"enter\" (space, up, escape, f1, f5)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

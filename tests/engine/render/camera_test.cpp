@@ -111,6 +111,39 @@ TEST_F(CameraRays, MatricesMatchTheRays) {
     ExpectNear(glm::vec3(view * glm::vec4(camera->GetTransform().Position(), 1.0f)), glm::vec3(0.0f));
 }
 
+// A parallel view: every ray runs along the forward, points keep their size at any depth, and the matrices
+// put the screen's edges at the view's half-height and half-width.
+TEST_F(CameraRays, AnOrthographicCameraLooksAlongParallelRays) {
+    camera->isOrthographic = true;
+    camera->orthographicSize = 8.0f;  // 16 high, 8 wide at the aspect of 0.5
+    camera->GetTransform().SetEulerAngles({90, 0, 0});
+    camera->GetTransform().SetPosition({1, 50, 2});
+    const glm::vec3 down = camera->GetTransform().Forward();
+    ExpectNear(down, {0, -1, 0});
+    struct Case {
+        glm::vec3 screen;
+        glm::vec3 onGround;  // where the ray through it meets y = 0
+    };
+    for (const Case& c : {Case{{500, 1000, 0}, {1, 0, 2}}, Case{{1000, 2000, 0}, {5, 0, 10}},
+                          Case{{0, 0, 0}, {-3, 0, -6}}, Case{{750, 1000, 0}, {3, 0, 2}}}) {
+        const Ray ray = camera->ScreenPointToRay(c.screen);
+        ExpectNear(ray.direction, down);
+        const glm::vec3 ground = ray.origin + ray.direction * (ray.origin.y / -ray.direction.y);
+        ExpectNear(ground, c.onGround, 1e-3f);
+        // Back to the same screen point from any height.
+        for (float height : {0.0f, 20.0f}) {
+            const glm::vec3 screen = camera->WorldToScreenPoint(c.onGround + glm::vec3(0, height, 0));
+            EXPECT_NEAR(screen.x, c.screen.x, 1e-2f);
+            EXPECT_NEAR(screen.y, c.screen.y, 1e-2f);
+            EXPECT_NEAR(screen.z, 50.0f - height, 1e-3f);
+        }
+        const glm::vec4 clip = camera->ProjectionMatrix() * camera->ViewMatrix() * glm::vec4(c.onGround, 1.0f);
+        EXPECT_NEAR(clip.x / clip.w, c.screen.x / 500.0f - 1.0f, 1e-4f);
+        EXPECT_NEAR(clip.y / clip.w, c.screen.y / 1000.0f - 1.0f, 1e-4f);
+    }
+    ExpectNear(camera->ScreenToWorldPoint({1000, 2000, 30}), {5, 20, 10}, 1e-3f);
+}
+
 TEST_F(CameraRays, AScreenWithoutHeightHasAspectOne) {
     camera->SetScreenSize(100, 0);
     EXPECT_EQ(camera->Aspect(), 1.0f);
