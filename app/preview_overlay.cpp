@@ -139,7 +139,9 @@ void PreviewOverlay::DrawHeat() const {
             const float z = static_cast<float>(cell.first.second) * kHeatCell;
             const ImVec2 a = Project(*camera, screen, {x, 0.0f, z + kHeatCell});
             const ImVec2 b = Project(*camera, screen, {x + kHeatCell, 0.0f, z});
-            const float t = most == 1 ? 1.0f : static_cast<float>(cell.second - 1) / static_cast<float>(most - 1);
+            // On a log scale: the walls by the watcher stop thousands of rays, a block in the lane dozens.
+            const float t = most == 1 ? 1.0f
+                                      : std::log(static_cast<float>(cell.second)) / std::log(static_cast<float>(most));
             paint.list.AddRectFilled(ImVec2(std::min(a.x, b.x) - grow, std::min(a.y, b.y) - grow),
                                      ImVec2(std::max(a.x, b.x) + grow, std::max(a.y, b.y) + grow),
                                      Colour(Ramp(cold, hot, t)));
@@ -151,14 +153,14 @@ void PreviewOverlay::DrawHeat() const {
 
     // The legend, top right: each ramp from one to its busiest square.
     const float pixels = kLabelPixels;
-    const float width = 220.0f;
+    const float width = 270.0f;
     const ImVec2 corner(static_cast<float>(screen.x) - width - 16.0f, 16.0f);
-    paint.list.AddRectFilled(corner, ImVec2(corner.x + width, corner.y + pixels * 6.6f),
+    paint.list.AddRectFilled(corner, ImVec2(corner.x + width, corner.y + pixels * 7.9f),
                              Colour({0.05f, 0.05f, 0.08f, 0.7f}), 10.0f);
     float y = corner.y + 8.0f;
     auto ramp = [&](const std::string& title, const glm::vec4& cold, const glm::vec4& hot, int most,
                     size_t total) {
-        paint.Text(ImVec2(corner.x + 10.0f, y), title + " (" + Count(total) + ")", pixels, glm::vec4(1.0f));
+        paint.Text(ImVec2(corner.x + 10.0f, y), title + " (" + Count(total) + ")", pixels * 0.9f, glm::vec4(1.0f));
         y += pixels * 1.15f;
         const ImVec2 left(corner.x + 10.0f, y);
         const ImVec2 right(corner.x + width - 10.0f, y + pixels * 0.7f);
@@ -171,8 +173,10 @@ void PreviewOverlay::DrawHeat() const {
     };
     ramp("Turned to stone", kStoneCold, kStoneHot, mostStones, content.heat->stones.size());
     ramp("Rays blocked", kBlockedCold, kBlockedHot, mostBlocked, content.heat->blockedRays.size());
-    paint.Text(ImVec2(corner.x + 10.0f, y), "over " + std::to_string(content.heat->races) + " races",
-               pixels * 0.8f, glm::vec4(0.85f, 0.85f, 0.85f, 1.0f));
+    const glm::vec4 grey(0.85f, 0.85f, 0.85f, 1.0f);
+    paint.Text(ImVec2(corner.x + 10.0f, y), "per 0.5 m square, log scale", pixels * 0.8f, grey);
+    paint.Text(ImVec2(corner.x + 10.0f, y + pixels * 0.95f), "over " + std::to_string(content.heat->races) + " races",
+               pixels * 0.8f, grey);
 }
 
 void PreviewOverlay::DrawLabels() const {

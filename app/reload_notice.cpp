@@ -28,7 +28,9 @@ void ReloadNotice::OnGuiPass() {
                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
                                        ImGuiWindowFlags_NoNav | ImGuiWindowFlags_NoInputs;
     if (ImGui::Begin("Level check", nullptr, flags)) {
-        ImGui::TextColored(ImVec4(1.0f, 0.55f, 0.4f, 1.0f), "%s", title.c_str());
+        ImGui::PushStyleColor(ImGuiCol_Text, ImVec4(1.0f, 0.55f, 0.4f, 1.0f));
+        ImGui::TextWrapped("%s", title.c_str());
+        ImGui::PopStyleColor();
         ImGui::Separator();
         for (const std::string& line : lines)
             ImGui::TextWrapped("%s", line.c_str());
