@@ -56,7 +56,7 @@ std::vector<BalanceRace> ListRaces(int32_t firstLevel, int32_t lastLevel, int32_
 // Plays one race afresh in `dataDirectory`: the settings a race before it saved there are gone first, so
 // the race depends on its level, bot and seed only, never on which races the same thread played before.
 std::optional<RaceResult> PlayRace(const BalanceRun& run, const BalanceRace& entry,
-                                   const std::filesystem::path& dataDirectory) {
+                                   const std::filesystem::path& dataDirectory, RaceHeat* heat) {
     std::error_code error;
     std::filesystem::remove(dataDirectory / "settings.json", error);
     HeadlessRun race;
@@ -70,6 +70,7 @@ std::optional<RaceResult> PlayRace(const BalanceRun& run, const BalanceRace& ent
     race.bot = entry.bot;
     race.reactionSeconds = run.reactionSeconds;
     race.writesAnalyticsFile = false;
+    race.heat = heat;
     std::optional<RaceResult> played;
     if (!RunHeadless(race, [&](const RaceResult& result) { played = result; }))
         return std::nullopt;
@@ -155,7 +156,8 @@ std::optional<std::vector<RaceResult>> PlayRaces(const BalanceRun& run,
                 if (i >= races.size())
                     break;
                 raceLines = &lines;
-                results[i] = PlayRace(run, races[i], folder);
+                // Each race has its own heat: the threads never share one.
+                results[i] = PlayRace(run, races[i], folder, run.heats != nullptr ? &(*run.heats)[i] : nullptr);
                 if (!results[i])
                     hasFailed = true;
                 log.Release(lines, !results[i]);
@@ -255,6 +257,8 @@ std::optional<std::vector<BalanceRow>> RunBalance(const BalanceRun& run) {
     std::error_code error;
     std::filesystem::create_directories(run.dataDirectory, error);
     const std::vector<BalanceRace> races = ListRaces(firstLevel, lastLevel, run.races);
+    if (run.heats != nullptr)
+        run.heats->assign(races.size(), RaceHeat{});
     const std::optional<std::vector<RaceResult>> played = PlayRaces(run, races);
     if (!played)
         return std::nullopt;

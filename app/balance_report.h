@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/race_bot.h"
+#include "app/race_heat.h"
 
 namespace app {
 
@@ -38,6 +39,8 @@ struct BalanceRun {
     int32_t jobs = 1;
     // How the threads past the calling one are made; empty: std::thread.
     WorkerStarter startWorker;
+    // --heatmap: filled with each race's heat, in the order of the races (level, bot, race).
+    std::vector<RaceHeat>* heats = nullptr;
 };
 
 // The win rates a level is meant to give a bot, from 0 to 1 (the level's BalanceTargets).

@@ -320,16 +320,14 @@ std::vector<CommandOption> MakeOptions() {
                        }});
     options.push_back({.name = "--heatmap",
                        .valueName = "FILE.png",
-                       .help = "With --headless and --level: after the races (all on that level) draw the "
-                               "level's picture from above to FILE with where the player was turned to stone "
-                               "and where the watcher's rays were blocked, summed over the races",
+                       .help = "With --level, and --headless or --balance: after the races (all on that level) "
+                               "draw the level's picture from above to FILE with where the player was turned to "
+                               "stone and where the watcher's rays were blocked, summed over the races",
                        .shapesTheRace = true,
                        .read = [](const std::string& text, Given given, CommandLine& line) {
-                           if (text.empty() || !given.Has("--headless") || !given.Has("--level") ||
-                               given.Has("--balance") || given.Has("--validate-levels"))
-                               return Takes("a PNG file, --headless and --level, and no --balance or "
-                                            "--validate-levels with it",
-                                            text);
+                           if (text.empty() || (!given.Has("--headless") && !given.Has("--balance")) ||
+                               !given.Has("--level") || given.Has("--validate-levels"))
+                               return Takes("a PNG file, --level, and --headless or --balance with it", text);
                            line.heatmap = text;
                            // The heat of one level: a win does not move the run on to the next.
                            line.run.staysOnLevel = true;

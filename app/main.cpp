@@ -34,6 +34,20 @@ namespace {
 // Exit status when a race was not decided within the time limit.
 constexpr int kUndecidedRace = 3;
 
+// The level's picture from above with the races' heat over it, to --heatmap.
+int DrawHeatMap(const app::CommandLine& line, const app::RaceHeat& heat) {
+    app::HeadlessRun game = line.run;
+    game.scene = game.assetsDirectory / line.scene;
+    app::PreviewRun picture;
+    picture.file = *line.heatmap;
+    picture.level = line.level.value_or(1);
+    game.startLevel = picture.level - 1;
+    picture.heat = &heat;
+    if (line.isWindowGiven)
+        picture.size = line.windowed.windowSize;
+    return app::RunPreview(picture, game, line.dataDirectory) == 0 ? 0 : 1;
+}
+
 // Every level with every bot; the table (or JSON rows) on standard output, the chart to --plot.
 int RunBalanceCommand(const app::CommandLine& line) {
     app::BalanceRun balance;
@@ -46,6 +60,9 @@ int RunBalanceCommand(const app::CommandLine& line) {
     balance.seed = line.run.seed;
     balance.reactionSeconds = line.run.reactionSeconds;
     balance.jobs = line.jobs;
+    std::vector<app::RaceHeat> heats;
+    if (line.heatmap)
+        balance.heats = &heats;
     std::optional<std::vector<app::BalanceRow>> rows;
     try {
         rows = app::RunBalance(balance);
@@ -64,6 +81,15 @@ int RunBalanceCommand(const app::CommandLine& line) {
             std::cerr << "stonesprint: cannot write the chart to " << line.plot->string() << '\n';
             return 1;
         }
+    }
+    if (line.heatmap) {
+        app::RaceHeat heat;
+        for (const app::RaceHeat& race : heats) {
+            heat.stones.insert(heat.stones.end(), race.stones.begin(), race.stones.end());
+            heat.blockedRays.insert(heat.blockedRays.end(), race.blockedRays.begin(), race.blockedRays.end());
+            heat.races += race.races;
+        }
+        return DrawHeatMap(line, heat);
     }
     return 0;
 }
@@ -200,17 +226,7 @@ int main(int argc, char** argv) {
     for (const app::StillRacer& still : summary->stillRacers)
         std::cout << app::StillRacerLine(still, line.isJson) << '\n';
     std::cout << app::SummaryLine(*summary, line.isJson) << std::endl;
-    if (line.heatmap) {
-        app::HeadlessRun game = line.run;
-        app::PreviewRun picture;
-        picture.file = *line.heatmap;
-        picture.level = line.level.value_or(1);
-        game.startLevel = picture.level - 1;
-        picture.heat = &heat;
-        if (line.isWindowGiven)
-            picture.size = line.windowed.windowSize;
-        if (app::RunPreview(picture, game, line.dataDirectory) != 0)
-            return 1;
-    }
+    if (line.heatmap && DrawHeatMap(line, heat) != 0)
+        return 1;
     return hasUndecided ? kUndecidedRace : 0;
 }

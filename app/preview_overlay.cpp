@@ -31,7 +31,7 @@ glm::vec4 Ramp(const glm::vec4& cold, const glm::vec4& hot, float t) {
     return cold + (hot - cold) * std::clamp(t, 0.0f, 1.0f);
 }
 
-const glm::vec4 kStoneCold{1.0f, 0.9f, 0.2f, 0.85f};
+const glm::vec4 kStoneCold{1.0f, 0.92f, 0.0f, 0.9f};
 const glm::vec4 kBlockedCold{0.6f, 0.9f, 1.0f, 0.7f};
 const glm::vec4 kBlockedHot{0.25f, 0.2f, 0.9f, 0.8f};
 

@@ -50,8 +50,8 @@ class PreviewOverlay : public engine::Component {
 public:
     // Heat is summed over squares of this side (m).
     static constexpr float kHeatCell = 0.5f;
-    // The stone ramp's hottest colour: the test of a heat map looks for it.
-    static constexpr glm::vec4 kStoneHot{1.0f, 0.1f, 0.0f, 0.85f};
+    // The stone ramp runs from a pure yellow to this red: no blue in it, unlike the orange blocks.
+    static constexpr glm::vec4 kStoneHot{1.0f, 0.1f, 0.0f, 0.9f};
 
     PreviewContent content;
     engine::Camera* camera = nullptr;

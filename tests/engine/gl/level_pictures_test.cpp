@@ -231,7 +231,8 @@ std::vector<std::pair<double, double>> StoneSpots(const fs::path& trace) {
 
 // A square of hot stone colour, bigger than any line drawn over the picture, near a point.
 bool HasStoneHeat(const Picture& picture, std::pair<int, int> at, int reach) {
-    auto isHot = [](const Rgb& c) { return c.r > 200 && c.b < 90 && c.g < 235; };
+    // The ramp has no blue; the orange blocks and walls have some.
+    auto isHot = [](const Rgb& c) { return c.r > 200 && c.b < 50; };
     for (int y = at.second - reach; y <= at.second + reach; ++y) {
         for (int x = at.first - reach; x <= at.first + reach; ++x) {
             bool isSquare = true;
@@ -273,13 +274,38 @@ TEST_F(LevelPictures, AHeatMapPaintsThePlayersStoneSpotsWhereTheRacesTracedThem)
     EXPECT_FALSE(HasStoneHeat(*withHeat, view->Pixel(-5.0, 58.0), reach));
 }
 
+// Squares of stone heat anywhere on the picture below its legend.
+int StoneHeatSquares(const Picture& picture) {
+    int squares = 0;
+    for (int y = 200; y + 4 < picture.height; y += 4) {
+        for (int x = 0; x + 4 < picture.width; x += 4)
+            squares += HasStoneHeat(picture, {x, y}, 0) ? 1 : 0;
+    }
+    return squares;
+}
+
+TEST_F(LevelPictures, ABalanceRunsHeatMapSumsTheStoneSpotsOfItsRaces) {
+    const fs::path heat = folder / "balance-heat.png";
+    const fs::path plain = folder / "plain.png";
+    const auto outcome =
+        Run({"--balance", "--level", "1", "--races", "2", "--jobs", "2", "--heatmap", heat.string()});
+    ASSERT_EQ(outcome.status, 0) << (outcome.err.empty() ? "" : outcome.err.back());
+    ASSERT_EQ(Run({"--preview", plain.string(), "--level", "1"}).status, 0);
+    const std::optional<Picture> withHeat = ReadPicture(heat);
+    const std::optional<Picture> without = ReadPicture(plain);
+    ASSERT_TRUE(withHeat && without);
+    // The reckless bot's races are among them, and it is caught in each.
+    EXPECT_GT(StoneHeatSquares(*withHeat), 0);
+    EXPECT_EQ(StoneHeatSquares(*without), 0);
+}
+
 TEST_F(LevelPictures, AHeatMapTakesItsRacesAndItsLevel) {
     struct Case {
         std::vector<std::string> args;
         std::string words;
     };
-    for (const Case& c : {Case{{"--heatmap", "h.png", "--level", "1"}, "--headless and --level"},
-                          Case{{"--headless", "--heatmap", "h.png"}, "--headless and --level"},
+    for (const Case& c : {Case{{"--heatmap", "h.png", "--level", "1"}, "--headless or --balance"},
+                          Case{{"--headless", "--heatmap", "h.png"}, "--level, and --headless or --balance"},
                           Case{{"--preview", "", "--level", "1"}, "a PNG file"}}) {
         const auto outcome = Run(c.args);
         EXPECT_EQ(outcome.status, 2);
