@@ -157,7 +157,8 @@ std::optional<std::vector<RaceResult>> PlayRaces(const BalanceRun& run,
                     break;
                 raceLines = &lines;
                 // Each race has its own heat: the threads never share one.
-                results[i] = PlayRace(run, races[i], folder, run.heats != nullptr ? &(*run.heats)[i] : nullptr);
+                results[i] =
+                    PlayRace(run, races[i], folder, run.heats != nullptr ? &(*run.heats)[i] : nullptr);
                 if (!results[i])
                     hasFailed = true;
                 log.Release(lines, !results[i]);

@@ -305,24 +305,27 @@ std::vector<CommandOption> MakeOptions() {
                        }});
     options.push_back({.name = "--preview",
                        .valueName = "FILE.png",
-                       .help = "Draw the level (--level, default the first) from above to FILE and exit: track, "
-                               "walls, blocks, crates, grass, racers with their names, start, finish, each look "
-                               "set's ray fan as obstacles cut it, and a scale bar; --window sets its size "
-                               "(default 900x1400)",
+                       .help =
+                           "Draw the level (--level, default the first) from above to FILE and exit: track, "
+                           "walls, blocks, crates, grass, racers with their names, start, finish, each look "
+                           "set's ray fan as obstacles cut it, and a scale bar; --window sets its size "
+                           "(default 900x1400)",
                        .read = [](const std::string& text, Given given, CommandLine& line) {
                            if (text.empty() || given.Has("--balance") || given.Has("--validate-levels") ||
                                given.Has("--replay") || given.Has("--heatmap"))
-                               return Takes("a PNG file, and no --balance, --validate-levels, --replay or "
-                                            "--heatmap with it",
-                                            text);
+                               return Takes(
+                                   "a PNG file, and no --balance, --validate-levels, --replay or "
+                                   "--heatmap with it",
+                                   text);
                            line.preview = text;
                            return std::string();
                        }});
     options.push_back({.name = "--heatmap",
                        .valueName = "FILE.png",
-                       .help = "With --level, and --headless or --balance: after the races (all on that level) "
-                               "draw the level's picture from above to FILE with where the player was turned to "
-                               "stone and where the watcher's rays were blocked, summed over the races",
+                       .help =
+                           "With --level, and --headless or --balance: after the races (all on that level) "
+                           "draw the level's picture from above to FILE with where the player was turned to "
+                           "stone and where the watcher's rays were blocked, summed over the races",
                        .shapesTheRace = true,
                        .read = [](const std::string& text, Given given, CommandLine& line) {
                            if (text.empty() || (!given.Has("--headless") && !given.Has("--balance")) ||
@@ -334,9 +337,10 @@ std::vector<CommandOption> MakeOptions() {
                            return std::string();
                        }});
     options.push_back({.name = "--watch",
-                       .help = "In the window: reload the level files whenever one of them changes on disk (as "
-                               "F5 does), check them and restart the race; a broken edit shows its problems "
-                               "on screen and the last good level plays on",
+                       .help =
+                           "In the window: reload the level files whenever one of them changes on disk (as "
+                           "F5 does), check them and restart the race; a broken edit shows its problems "
+                           "on screen and the last good level plays on",
                        .flag = [](CommandLine& line) -> bool& { return line.windowed.watchesLevels; }});
     options.push_back({.name = "--record",
                        .valueName = "FILE",

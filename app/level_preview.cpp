@@ -49,8 +49,9 @@ constexpr int32_t kFanRays = 90;
 constexpr float kMargin = 0.04f;
 constexpr float kNameRoom = 9.0f;
 
-const glm::vec4 kFanColours[] = {{1.0f, 0.09f, 0.27f, 1.0f}, {1.0f, 0.84f, 0.0f, 1.0f}, {0.0f, 0.9f, 1.0f, 1.0f},
-                                 {0.85f, 0.3f, 1.0f, 1.0f},  {1.0f, 0.5f, 0.0f, 1.0f},  {0.3f, 1.0f, 0.4f, 1.0f}};
+const glm::vec4 kFanColours[] = {{1.0f, 0.09f, 0.27f, 1.0f}, {1.0f, 0.84f, 0.0f, 1.0f},
+                                 {0.0f, 0.9f, 1.0f, 1.0f},   {0.85f, 0.3f, 1.0f, 1.0f},
+                                 {1.0f, 0.5f, 0.0f, 1.0f},   {0.3f, 1.0f, 0.4f, 1.0f}};
 
 struct Extent {
     glm::vec3 min{std::numeric_limits<float>::max()};
@@ -72,7 +73,8 @@ Extent TrackOf(const engine::GameObject& level, int32_t groundLayer) {
         for (int corner = 0; corner < 8; ++corner) {
             const glm::vec3 sign((corner & 1) ? 0.5f : -0.5f, (corner & 2) ? 0.5f : -0.5f,
                                  (corner & 4) ? 0.5f : -0.5f);
-            const glm::vec3 point = glm::vec3(world * glm::vec4(collider->center + sign * collider->size, 1.0f));
+            const glm::vec3 point =
+                glm::vec3(world * glm::vec4(collider->center + sign * collider->size, 1.0f));
             if (collider->isTrigger)
                 continue;
             if (collider->GetGameObject().Layer() == groundLayer)
@@ -108,7 +110,8 @@ std::vector<PreviewFan> FansOf(engine::Runtime& runtime, const game::Looker& loo
         return fans;
     const int32_t racerLayer = runtime.Project().LayerFromName("Character");
     const engine::LayerMask obstacles =
-        racerLayer >= 0 ? looker.rayMask & ~engine::LayerMask(1u << static_cast<uint32_t>(racerLayer)) : looker.rayMask;
+        racerLayer >= 0 ? looker.rayMask & ~engine::LayerMask(1u << static_cast<uint32_t>(racerLayer))
+                        : looker.rayMask;
     const glm::vec3 origin = eyes->Position();
     const float yaw = looker.GetTransform().EulerAngles().y + kFacingYaw;
     size_t packIndex = 0;
@@ -224,7 +227,8 @@ int RunPreview(const PreviewRun& preview, const HeadlessRun& game,
     overlay.camera = camera;
     overlay.fonts = &windowed->Renderer().Fonts();
     overlay.screen = windowed->Renderer().DrawableSize();
-    overlay.content.title = "Level " + std::to_string(preview.level) + (preview.heat ? ": heat map" : ": from above");
+    overlay.content.title =
+        "Level " + std::to_string(preview.level) + (preview.heat ? ": heat map" : ": from above");
     overlay.content.heat = preview.heat;
     if (const game::Looker* looker = level.looker.Get())
         overlay.content.fans = FansOf(runtime, *looker);
@@ -251,10 +255,10 @@ int RunPreview(const PreviewRun& preview, const HeadlessRun& game,
         return 1;
     const glm::vec3 low = camera->ViewportToWorldPoint({0.0f, 0.0f, 1.0f});
     const glm::vec3 high = camera->ViewportToWorldPoint({1.0f, 1.0f, 1.0f});
-    engine::Log::Info("Wrote " + preview.file.string() + " (" + std::to_string(renderer.DrawableSize().x) + " x " +
-                      std::to_string(renderer.DrawableSize().y) + "): level " + std::to_string(preview.level) +
-                      " from above, x " + Metres(low.x) + " to " + Metres(high.x) + " m, z " + Metres(low.z) +
-                      " to " + Metres(high.z) + " m");
+    engine::Log::Info("Wrote " + preview.file.string() + " (" + std::to_string(renderer.DrawableSize().x) +
+                      " x " + std::to_string(renderer.DrawableSize().y) + "): level " +
+                      std::to_string(preview.level) + " from above, x " + Metres(low.x) + " to " +
+                      Metres(high.x) + " m, z " + Metres(low.z) + " to " + Metres(high.z) + " m");
     return 0;
 }
 

@@ -28,9 +28,12 @@ int NoteReloadKey(void* reload, SDL_Event* event) {
 
 }  // namespace
 
-LevelReload::LevelReload(WindowedGame& game, std::filesystem::path assetsDirectory, std::filesystem::path scene,
-                         bool watchesFiles)
-    : game(game), assetsDirectory(std::move(assetsDirectory)), scene(std::move(scene)), watchesFiles(watchesFiles) {
+LevelReload::LevelReload(WindowedGame& game, std::filesystem::path assetsDirectory,
+                         std::filesystem::path scene, bool watchesFiles)
+    : game(game),
+      assetsDirectory(std::move(assetsDirectory)),
+      scene(std::move(scene)),
+      watchesFiles(watchesFiles) {
     SDL_AddEventWatch(NoteReloadKey, this);
     if (watchesFiles) {
         stamps = Stamps();
@@ -112,8 +115,9 @@ void LevelReload::ReportPlacedLevel() {
     char finish[32] = "none";
     if (const engine::Transform* line = level->finishLine.Get())
         std::snprintf(finish, sizeof finish, "z %.2f", static_cast<double>(line->Position().z));
-    engine::Log::Info("Reloaded level " + std::to_string(count + 1) + " (" + level->GetGameObject().Name() + "): " +
-                      std::to_string(level->aiPlayers.size()) + " computer racers, the finish at " + finish);
+    engine::Log::Info("Reloaded level " + std::to_string(count + 1) + " (" + level->GetGameObject().Name() +
+                      "): " + std::to_string(level->aiPlayers.size()) + " computer racers, the finish at " +
+                      finish);
 }
 
 }  // namespace app

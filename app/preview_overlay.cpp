@@ -52,7 +52,8 @@ struct Painter {
     void Text(ImVec2 at, const std::string& text, float pixels, const glm::vec4& colour) const {
         ImFont* font = Font(pixels);
         for (const ImVec2 offset : {ImVec2(-1.5f, 0), ImVec2(1.5f, 0), ImVec2(0, -1.5f), ImVec2(0, 1.5f)})
-            list.AddText(font, pixels, ImVec2(at.x + offset.x, at.y + offset.y), Colour(kOutline), text.c_str());
+            list.AddText(font, pixels, ImVec2(at.x + offset.x, at.y + offset.y), Colour(kOutline),
+                         text.c_str());
         list.AddText(font, pixels, at, Colour(colour), text.c_str());
     }
     void CentredText(ImVec2 centre, const std::string& text, float pixels, const glm::vec4& colour) const {
@@ -123,7 +124,8 @@ void PreviewOverlay::DrawHeat() const {
     auto sum = [](const std::vector<glm::vec3>& points) {
         std::map<std::pair<int, int>, int> cells;
         for (const glm::vec3& point : points)
-            ++cells[{static_cast<int>(std::floor(point.x / kHeatCell)), static_cast<int>(std::floor(point.z / kHeatCell))}];
+            ++cells[{static_cast<int>(std::floor(point.x / kHeatCell)),
+                     static_cast<int>(std::floor(point.z / kHeatCell))}];
         return cells;
     };
     const float ppm = PixelsPerMetre(*camera, screen);
@@ -140,8 +142,9 @@ void PreviewOverlay::DrawHeat() const {
             const ImVec2 a = Project(*camera, screen, {x, 0.0f, z + kHeatCell});
             const ImVec2 b = Project(*camera, screen, {x + kHeatCell, 0.0f, z});
             // On a log scale: the walls by the watcher stop thousands of rays, a block in the lane dozens.
-            const float t = most == 1 ? 1.0f
-                                      : std::log(static_cast<float>(cell.second)) / std::log(static_cast<float>(most));
+            const float t =
+                most == 1 ? 1.0f
+                          : std::log(static_cast<float>(cell.second)) / std::log(static_cast<float>(most));
             paint.list.AddRectFilled(ImVec2(std::min(a.x, b.x) - grow, std::min(a.y, b.y) - grow),
                                      ImVec2(std::max(a.x, b.x) + grow, std::max(a.y, b.y) + grow),
                                      Colour(Ramp(cold, hot, t)));
@@ -160,7 +163,8 @@ void PreviewOverlay::DrawHeat() const {
     float y = corner.y + 8.0f;
     auto ramp = [&](const std::string& title, const glm::vec4& cold, const glm::vec4& hot, int most,
                     size_t total) {
-        paint.Text(ImVec2(corner.x + 10.0f, y), title + " (" + Count(total) + ")", pixels * 0.9f, glm::vec4(1.0f));
+        paint.Text(ImVec2(corner.x + 10.0f, y), title + " (" + Count(total) + ")", pixels * 0.9f,
+                   glm::vec4(1.0f));
         y += pixels * 1.15f;
         const ImVec2 left(corner.x + 10.0f, y);
         const ImVec2 right(corner.x + width - 10.0f, y + pixels * 0.7f);
@@ -168,15 +172,16 @@ void PreviewOverlay::DrawHeat() const {
         y += pixels * 0.8f;
         paint.Text(ImVec2(left.x, y), "1", pixels * 0.8f, glm::vec4(1.0f));
         const std::string top = Count(static_cast<size_t>(most));
-        paint.Text(ImVec2(right.x - paint.Measure(top, pixels * 0.8f).x, y), top, pixels * 0.8f, glm::vec4(1.0f));
+        paint.Text(ImVec2(right.x - paint.Measure(top, pixels * 0.8f).x, y), top, pixels * 0.8f,
+                   glm::vec4(1.0f));
         y += pixels * 0.9f;
     };
     ramp("Turned to stone", kStoneCold, kStoneHot, mostStones, content.heat->stones.size());
     ramp("Rays blocked", kBlockedCold, kBlockedHot, mostBlocked, content.heat->blockedRays.size());
     const glm::vec4 grey(0.85f, 0.85f, 0.85f, 1.0f);
     paint.Text(ImVec2(corner.x + 10.0f, y), "per 0.5 m square, log scale", pixels * 0.8f, grey);
-    paint.Text(ImVec2(corner.x + 10.0f, y + pixels * 0.95f), "over " + std::to_string(content.heat->races) + " races",
-               pixels * 0.8f, grey);
+    paint.Text(ImVec2(corner.x + 10.0f, y + pixels * 0.95f),
+               "over " + std::to_string(content.heat->races) + " races", pixels * 0.8f, grey);
 }
 
 void PreviewOverlay::DrawLabels() const {
@@ -220,7 +225,8 @@ void PreviewOverlay::DrawLabels() const {
     }
     const ImVec2 spawn = Project(*camera, screen, content.spawn.position);
     paint.list.AddCircle(spawn, std::max(ppm * 0.9f, 10.0f), Colour({1.0f, 1.0f, 1.0f, 0.95f}), 32, 2.5f);
-    paint.CentredText(ImVec2(spawn.x, spawn.y + lift + 4.0f), content.spawn.text, kLabelPixels, content.spawn.colour);
+    paint.CentredText(ImVec2(spawn.x, spawn.y + lift + 4.0f), content.spawn.text, kLabelPixels,
+                      content.spawn.colour);
     const ImVec2 finish = Project(*camera, screen, content.finish.position);
     paint.CentredText(ImVec2(finish.x, finish.y - ppm * 1.2f - kLabelPixels * 0.5f), content.finish.text,
                       kLabelPixels, content.finish.colour);
@@ -251,7 +257,8 @@ void PreviewOverlay::DrawScaleBar() const {
     const ImVec2 end(start.x + length, start.y);
     const ImU32 dark = Colour(kOutline);
     const ImU32 white = Colour(glm::vec4(1.0f));
-    paint.list.AddRectFilled(ImVec2(start.x - 3.0f, start.y - 12.0f), ImVec2(end.x + 3.0f, start.y + 5.0f), dark, 3.0f);
+    paint.list.AddRectFilled(ImVec2(start.x - 3.0f, start.y - 12.0f), ImVec2(end.x + 3.0f, start.y + 5.0f),
+                             dark, 3.0f);
     // Alternating metres, as a surveyor's bar has them, where the metres are wide enough to see.
     const int pieces = metres <= 10.0f && ppm >= 4.0f ? static_cast<int>(metres) : 2;
     for (int i = 0; i < pieces; ++i) {

@@ -15,7 +15,7 @@
 namespace engine {
 class Camera;
 class FontSet;
-}
+}  // namespace engine
 
 namespace app {
 

@@ -299,7 +299,8 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
     // A recorded or replayed run plays the levels it began with: a reload would break the tape.
     std::unique_ptr<LevelReload> reload;
     if (!isTaped)
-        reload = std::make_unique<LevelReload>(*windowed, game.assetsDirectory, game.scene, run.watchesLevels);
+        reload =
+            std::make_unique<LevelReload>(*windowed, game.assetsDirectory, game.scene, run.watchesLevels);
     engine::FramePacer pacer;
     for (int64_t frame = 1;; ++frame) {
         script.Deliver(frame);

@@ -47,16 +47,16 @@ glm::vec3 Camera::ViewportDirection(const glm::vec2& viewport) const {
 glm::vec3 Camera::OrthographicOffset(const glm::vec2& viewport) const {
     if (!isOrthographic)
         return glm::vec3(0.0f);
-    return {(viewport.x * 2.0f - 1.0f) * orthographicSize * Aspect(), (viewport.y * 2.0f - 1.0f) * orthographicSize,
-            0.0f};
+    return {(viewport.x * 2.0f - 1.0f) * orthographicSize * Aspect(),
+            (viewport.y * 2.0f - 1.0f) * orthographicSize, 0.0f};
 }
 
 Ray Camera::ViewportPointToRay(const glm::vec3& viewportPosition) const {
     const Transform& transform = GetTransform();
     const glm::quat rotation = transform.Rotation();
     const glm::vec3 direction = ViewportDirection(glm::vec2(viewportPosition));
-    return {transform.Position() + rotation * (OrthographicOffset(glm::vec2(viewportPosition)) +
-                                               direction * nearClipPlane),
+    return {transform.Position() +
+                rotation * (OrthographicOffset(glm::vec2(viewportPosition)) + direction * nearClipPlane),
             glm::normalize(rotation * direction)};
 }
 

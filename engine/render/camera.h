@@ -1,8 +1,8 @@
 #pragma once
-// A perspective (or orthographic) camera looking along its transform's forward (+z), with y up. Screen points are pixels
-// from the bottom-left corner of the screen the camera draws to, viewport points run from (0, 0) there to
-// (1, 1) at the top right; the third component of either is the distance in front of the camera along its
-// forward (world units). The camera marked main is the one the game looks through (Camera::Main()).
+// A perspective (or orthographic) camera looking along its transform's forward (+z), with y up. Screen points
+// are pixels from the bottom-left corner of the screen the camera draws to, viewport points run from (0, 0)
+// there to (1, 1) at the top right; the third component of either is the distance in front of the camera
+// along its forward (world units). The camera marked main is the one the game looks through (Camera::Main()).
 
 #include <cstdint>
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <stb_image.h>
+#include <nlohmann/json.hpp>
 
 #include "tests/app/stonesprint_process.h"
 
@@ -34,8 +34,8 @@ struct Rgb {
 };
 
 int Distance(const Rgb& a, const Rgb& b) {
-    return static_cast<int>(std::lround(std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) +
-                                                  (a.b - b.b) * (a.b - b.b))));
+    return static_cast<int>(std::lround(
+        std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b))));
 }
 
 struct Picture {
@@ -79,8 +79,8 @@ std::optional<View> ViewFromLog(const std::vector<std::string>& err) {
         if (at == std::string::npos)
             continue;
         View view;
-        if (std::sscanf(line.c_str() + at, " from above, x %lf to %lf m, z %lf to %lf m", &view.left, &view.right,
-                        &view.near, &view.far) == 4)
+        if (std::sscanf(line.c_str() + at, " from above, x %lf to %lf m, z %lf to %lf m", &view.left,
+                        &view.right, &view.near, &view.far) == 4)
             return view;
     }
     return std::nullopt;
@@ -92,8 +92,8 @@ nlohmann::json ReadJson(const fs::path& file) {
 }
 
 Rgb MaterialColour(const std::string& material) {
-    const std::string hex =
-        ReadJson(fs::path(STONESPRINT_ASSETS_DIR) / "materials" / (material + ".json"))["properties"]["_Color"];
+    const std::string hex = ReadJson(fs::path(STONESPRINT_ASSETS_DIR) / "materials" /
+                                     (material + ".json"))["properties"]["_Color"];
     unsigned r = 0, g = 0, b = 0;
     std::sscanf(hex.c_str(), "#%02x%02x%02x", &r, &g, &b);
     return {static_cast<int>(r), static_cast<int>(g), static_cast<int>(b)};
@@ -144,15 +144,16 @@ protected:
 
     void SetUp() override {
         folder = fs::temp_directory_path() /
-                 ("stonesprint-pictures-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("stonesprint-pictures-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
     }
     void TearDown() override { fs::remove_all(folder); }
 
     app_test::ProcessOutcome Run(std::vector<std::string> args) {
-        args.insert(args.end(), {"--window", std::to_string(kWidth) + "x" + std::to_string(kHeight), "--data-dir",
-                                 (folder / "data").string()});
+        args.insert(args.end(), {"--window", std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                 "--data-dir", (folder / "data").string()});
         return app_test::RunProcess(STONESPRINT_EXECUTABLE, args, folder);
     }
 };
@@ -251,8 +252,8 @@ TEST_F(LevelPictures, AHeatMapPaintsThePlayersStoneSpotsWhereTheRacesTracedThem)
     const fs::path heat = folder / "heat.png";
     const fs::path plain = folder / "plain.png";
     const fs::path trace = folder / "trace.jsonl";
-    const auto outcome = Run({"--headless", "--bot", "reckless", "--level", "1", "--races", "3", "--seed", "7",
-                              "--trace", trace.string(), "--heatmap", heat.string()});
+    const auto outcome = Run({"--headless", "--bot", "reckless", "--level", "1", "--races", "3", "--seed",
+                              "7", "--trace", trace.string(), "--heatmap", heat.string()});
     ASSERT_EQ(outcome.status, 0) << (outcome.err.empty() ? "" : outcome.err.back());
     ASSERT_EQ(Run({"--preview", plain.string(), "--level", "1"}).status, 0);
     const std::optional<View> view = ViewFromLog(outcome.err);

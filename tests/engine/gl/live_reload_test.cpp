@@ -103,11 +103,11 @@ TEST_F(LiveReload, F5AndAnEditOnDiskRestartTheLevelAndABrokenEditKeepsTheLastGoo
     const fs::path script = folder / "f5.txt";
     std::ofstream(script) << "5 key f5 down\n6 key f5 up\n";
     const fs::path picture = folder / "last.png";
-    game = gl_test::Spawn({STONESPRINT_EXECUTABLE, "--assets", assets.string(), "--data-dir", (folder / "data").string(),
-                           "--level", "1", "--watch", "--window", std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                           "--script", script.string(), "--frames", std::to_string(kFrames), "--screenshot",
-                           picture.string()},
-                          log);
+    game = gl_test::Spawn(
+        {STONESPRINT_EXECUTABLE, "--assets", assets.string(), "--data-dir", (folder / "data").string(),
+         "--level", "1", "--watch", "--window", std::to_string(kWidth) + "x" + std::to_string(kHeight),
+         "--script", script.string(), "--frames", std::to_string(kFrames), "--screenshot", picture.string()},
+        log);
     ASSERT_GT(game, 0);
     ASSERT_TRUE(NextLine(Containing("Watching 5 level files")));
     // F5: the same files again, the same level.
@@ -118,7 +118,8 @@ TEST_F(LiveReload, F5AndAnEditOnDiskRestartTheLevelAndABrokenEditKeepsTheLastGoo
 
     // An edit on disk: the finish comes nearer, and the restarted race has it there.
     const fs::path level = assets / "levels/level1.json";
-    Replace(level, R"("name": "FinishLine", "position": [0, 0, 60.0])", R"("name": "FinishLine", "position": [0, 0, 57.25])");
+    Replace(level, R"("name": "FinishLine", "position": [0, 0, 60.0])",
+            R"("name": "FinishLine", "position": [0, 0, 57.25])");
     ASSERT_TRUE(NextLine(Containing("Reloading the levels from disk (a level file changed)")));
     const auto edited = NextLine(Containing("Reloaded level 1 "));
     ASSERT_TRUE(edited);
@@ -135,7 +136,8 @@ TEST_F(LiveReload, F5AndAnEditOnDiskRestartTheLevelAndABrokenEditKeepsTheLastGoo
 
     // The run plays on to its last frame: no reload after the broken edit, and the panel on the screen.
     EXPECT_FALSE(NextLine([](const std::string& line) {
-        return line.find("Reloaded level") != std::string::npos || line.find("Reloading") != std::string::npos;
+        return line.find("Reloaded level") != std::string::npos ||
+               line.find("Reloading") != std::string::npos;
     }));
     int width = 0;
     int height = 0;

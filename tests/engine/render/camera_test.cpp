@@ -137,7 +137,8 @@ TEST_F(CameraRays, AnOrthographicCameraLooksAlongParallelRays) {
             EXPECT_NEAR(screen.y, c.screen.y, 1e-2f);
             EXPECT_NEAR(screen.z, 50.0f - height, 1e-3f);
         }
-        const glm::vec4 clip = camera->ProjectionMatrix() * camera->ViewMatrix() * glm::vec4(c.onGround, 1.0f);
+        const glm::vec4 clip =
+            camera->ProjectionMatrix() * camera->ViewMatrix() * glm::vec4(c.onGround, 1.0f);
         EXPECT_NEAR(clip.x / clip.w, c.screen.x / 500.0f - 1.0f, 1e-4f);
         EXPECT_NEAR(clip.y / clip.w, c.screen.y / 1000.0f - 1.0f, 1e-4f);
     }
