@@ -7,12 +7,14 @@
 //                           without a window stopped drawing it; 0: without the cone, as the game now runs
 //
 // Counters:
-//   gameSecondsPerWallSecond      the raw side's, from its first step until every racer met the finish;
+//   gameSecondsPerWallSecond      the raw side's, from its first step until every racer met the finish or
+//                                 the game's mean race time of level 5 had passed;
 //   ourGameSecondsPerWallSecond   the game's headless reckless races of level 5 (seeds 1 to 5, the headless
 //                                 race benchmark's), played in the same run;
 //   oursOverRaw                   the second over the first;
 //   raysPerStep                   rays and probes the raw side cast per step;
-//   racersFinished                racers whose trigger met the finish on the raw side;
+//   racersFinished                racers whose trigger met the finish on the raw side (the others stand
+//                                 against a block or a crate on the straight line);
 //   queriesChecked                raw queries compared with the game's before the timed part.
 
 #include <chrono>
@@ -35,8 +37,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int32_t kLevel = 5;
 constexpr int64_t kOurRaces = 5;
-// Steps before a raw race that has not finished counts as broken (300 s of game time).
-constexpr int64_t kStepLimit = 15000;
 // How far apart the two worlds' hit distances may be (m): Bullet's ray and sweep tests converge to
 // within a millimetre or so, ours are worked out exactly.
 constexpr float kDistanceTolerance = 5e-3f;
@@ -128,25 +128,8 @@ void RawFloorLevel5(benchmark::State& state) {
     }
     runtime.reset();
 
-    double wall = 0.0;
-    int64_t steps = 0;
-    int64_t rays = 0;
-    int32_t finished = 0;
-    for (auto _ : state) {
-        RawFloorWorld raw(level);
-        const auto start = Clock::now();
-        int64_t step = 0;
-        for (; step < kStepLimit && !raw.AllFinished(); ++step)
-            raw.Step(step, castsCone);
-        wall += std::chrono::duration<double>(Clock::now() - start).count();
-        steps += step;
-        rays += raw.RaysCast();
-        finished = raw.Finished();
-        if (!raw.AllFinished()) {
-            state.SkipWithError("a raw racer never met the finish");
-            return;
-        }
-    }
+    // The game's races first: the raw race lasts as long as theirs on average, since a racer driven
+    // straight may stand against a block or a crate until the end, as a racer of the game may.
     double ourGame = 0.0;
     double ourWall = 0.0;
     for (int64_t race = 1; race <= kOurRaces; ++race) {
@@ -157,6 +140,28 @@ void RawFloorLevel5(benchmark::State& state) {
         }
         ourGame += played.gameSeconds;
         ourWall += played.wallSeconds;
+    }
+    const auto raceSteps = static_cast<int64_t>(ourGame / static_cast<double>(kOurRaces) /
+                                                static_cast<double>(engine::Time::kFixedDeltaTime));
+
+    double wall = 0.0;
+    int64_t steps = 0;
+    int64_t rays = 0;
+    int32_t finished = 0;
+    for (auto _ : state) {
+        RawFloorWorld raw(level);
+        const auto start = Clock::now();
+        int64_t step = 0;
+        for (; step < raceSteps && !raw.AllFinished(); ++step)
+            raw.Step(step, castsCone);
+        wall += std::chrono::duration<double>(Clock::now() - start).count();
+        steps += step;
+        rays += raw.RaysCast();
+        finished = raw.Finished();
+        if (raw.Finished() == 0) {
+            state.SkipWithError("no raw racer met the finish");
+            return;
+        }
     }
     const double rawRate = static_cast<double>(steps) * engine::Time::kFixedDeltaTime / wall;
     const double ourRate = ourGame / ourWall;

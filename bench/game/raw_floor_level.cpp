@@ -10,6 +10,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
+#include "engine/physics/detail/shape_queries.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/rigid_body.h"
 #include "game/racers/ai.h"
@@ -65,17 +66,65 @@ std::unique_ptr<btCollisionShape> MakeShape(const engine::ColliderGeometry& geom
     return nullptr;
 }
 
-// A ray or sweep that hits only solids on the mask's layers (each object's layer in its user index).
-template <class Base>
-struct LayerCallback : Base {
-    using Base::Base;
+// A ray, or a sphere swept along it, walked through Bullet's broadphase tree, each solid on the mask's
+// layers (an object's layer is its user index) that the tree offers tested exactly for its shape; the
+// nearest hit is kept and shortens the walk.
+struct ExactCast final : btBroadphaseRayCallback {
+    btVector3 origin;
+    btVector3 direction;  // unit
+    float radius = 0.0f;
+    float length = 0.0f;
     uint32_t layers = 0;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+    float nearest = 0.0f;
+    const btCollisionObject* hitObject = nullptr;
+
+    ExactCast(const btVector3& from, const btVector3& unit, float castRadius, float castLength, uint32_t mask)
+        : origin(from), direction(unit), radius(castRadius), length(castLength), layers(mask), nearest(castLength) {
+        for (int axis = 0; axis < 3; ++axis) {
+            m_rayDirectionInverse[axis] = unit[axis] == 0.0f ? BT_LARGE_FLOAT : 1.0f / unit[axis];
+            m_signs[axis] = m_rayDirectionInverse[axis] < 0.0f ? 1u : 0u;
+        }
+        m_lambda_max = castLength;
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (!object->hasContactResponse())
-            return false;
         const int layer = object->getUserIndex();
-        return layer >= 0 && layer < 32 && (layers >> static_cast<uint32_t>(layer) & 1u) != 0u;
+        if (!object->hasContactResponse() || layer < 0 || layer >= 32 ||
+            (layers >> static_cast<uint32_t>(layer) & 1u) == 0u) {
+            return true;
+        }
+        const btTransform& placed = object->getWorldTransform();
+        const btCollisionShape* shape = object->getCollisionShape();
+        engine::detail::ShapeHit hit;
+        bool isHit = false;
+        switch (shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE: {
+                const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+                isHit = engine::detail::SphereCastBox(origin, radius, direction, nearest, placed, half, hit);
+                break;
+            }
+            case SPHERE_SHAPE_PROXYTYPE:
+                isHit = engine::detail::SphereCastSphere(origin, radius, direction, nearest, placed.getOrigin(),
+                                                         static_cast<const btSphereShape*>(shape)->getRadius(), hit);
+                break;
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                const auto* capsule = static_cast<const btCapsuleShape*>(shape);
+                btVector3 axis(0, 0, 0);
+                axis[capsule->getUpAxis()] = capsule->getHalfHeight();
+                isHit = engine::detail::SphereCastCapsule(origin, radius, direction, nearest,
+                                                          placed(-axis), placed(axis), capsule->getRadius(), hit);
+                break;
+            }
+            default:
+                break;
+        }
+        if (isHit && hit.distance < nearest) {
+            nearest = hit.distance;
+            hitObject = object;
+            m_lambda_max = nearest;
+        }
+        return true;
     }
 };
 
@@ -185,7 +234,7 @@ FloorLevel ReadFloorLevel(engine::Runtime& runtime) {
     return level;
 }
 
-RawFloorWorld::RawFloorWorld(const FloorLevel& floor) : level(floor), probe(floor.probeRadius) {
+RawFloorWorld::RawFloorWorld(const FloorLevel& floor) : level(floor) {
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static things are bounded once, not every step.
     world.setForceUpdateAllAabbs(false);
@@ -300,30 +349,24 @@ glm::vec3 RawFloorWorld::RacerFeet(size_t racer) const {
 }
 
 FloorHit RawFloorWorld::Ray(const glm::vec3& origin, const glm::vec3& direction, float length, uint32_t mask) {
-    ++raysCast;
-    const btVector3 from = ToBullet(origin);
-    const btVector3 to = ToBullet(origin + glm::normalize(direction) * length);
-    LayerCallback<btCollisionWorld::ClosestRayResultCallback> callback(from, to);
-    callback.layers = mask;
-    world.rayTest(from, to, callback);
-    if (!callback.hasHit())
-        return {};
-    return {true, callback.m_closestHitFraction * length,
-            static_cast<const engine::Collider*>(callback.m_collisionObject->getUserPointer())};
+    return Cast(origin, direction, 0.0f, length, mask);
 }
 
 FloorHit RawFloorWorld::Probe(const glm::vec3& origin, const glm::vec3& direction, float length, uint32_t mask) {
+    return Cast(origin, direction, level.probeRadius, length, mask);
+}
+
+FloorHit RawFloorWorld::Cast(const glm::vec3& origin, const glm::vec3& direction, float radius, float length,
+                             uint32_t mask) {
     ++raysCast;
     const btVector3 from = ToBullet(origin);
-    const btVector3 to = ToBullet(origin + glm::normalize(direction) * length);
-    LayerCallback<btCollisionWorld::ClosestConvexResultCallback> callback(from, to);
-    callback.layers = mask;
-    world.convexSweepTest(&probe, btTransform(btQuaternion::getIdentity(), from),
-                          btTransform(btQuaternion::getIdentity(), to), callback);
-    if (!callback.hasHit())
+    const btVector3 unit = ToBullet(glm::normalize(direction));
+    ExactCast cast(from, unit, radius, length, mask);
+    const btVector3 reach(radius, radius, radius);
+    broadphase.rayTest(from, from + unit * length, cast, -reach, reach);
+    if (cast.hitObject == nullptr)
         return {};
-    return {true, callback.m_closestHitFraction * length,
-            static_cast<const engine::Collider*>(callback.m_hitCollisionObject->getUserPointer())};
+    return {true, cast.nearest, static_cast<const engine::Collider*>(cast.hitObject->getUserPointer())};
 }
 
 bool RawFloorWorld::HasGroundUnder(const glm::vec3& point) {

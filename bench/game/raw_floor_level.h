@@ -7,7 +7,9 @@
 //
 // Each step the racers are driven straight at their speeds towards the finish until their trigger meets
 // it; the cone's fan is cast every step (each ray's end checked for ground under it, as the game's cone
-// does), the watcher's fan during its looks, and the racers' two probes every probe interval.
+// does), the watcher's fan during its looks, and the racers' two probes every probe interval. The casts
+// walk Bullet's broadphase tree and test each solid it offers exactly for its shape (the same exact tests
+// our world's queries make), as a user who wants exact answers rather than Bullet's convex casts would.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -110,6 +112,7 @@ private:
         float speed = 0.0f;
         bool isFinished = false;
     };
+    FloorHit Cast(const glm::vec3& origin, const glm::vec3& direction, float radius, float length, uint32_t mask);
     void CastFan(const FloorFan& fan, bool checksGround);
     bool HasGroundUnder(const glm::vec3& point);
 
@@ -122,7 +125,6 @@ private:
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<Racer> racers;
-    btSphereShape probe;
     btCollisionObject* finishObject = nullptr;
     int32_t finished = 0;
     int64_t raysCast = 0;
