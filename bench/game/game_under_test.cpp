@@ -1,10 +1,13 @@
 #include "game_under_test.h"
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <system_error>
 
 #include "app/engine_setup.h"
+#include "app/race_bot.h"
+#include "engine/core/time.h"
 #include "engine/core/scene.h"
 #include "engine/core/settings_store.h"
 #include "engine/platform/platform_services.h"
@@ -41,7 +44,8 @@ std::unique_ptr<engine::Runtime> StartGame(uint64_t seed, int32_t savedLevelCoun
     options.seed = seed;
     auto runtime = std::make_unique<engine::Runtime>(options);
     app::RegisterAllComponents(runtime->Components());
-    app::InstallSystems(*runtime, {.writesAnalyticsFile = false});
+    // As the headless runner installs them: nothing is drawn, so no bone is posed.
+    app::InstallSystems(*runtime, {.writesAnalyticsFile = false, .posesBones = false});
     runtime->Settings().SetInt(game::LevelManager::PrefsLevelKey, savedLevelCount);
     if (!runtime->LoadScene(runtime->AssetPath("scenes/main.json").value()))
         return nullptr;
@@ -82,6 +86,24 @@ uint32_t SimulationDigest(engine::Runtime& runtime) {
     const int64_t finishers = static_cast<int64_t>(manager->finishedCharacters.size());
     Fold(digest, &finishers, sizeof finishers);
     return digest;
+}
+
+bool PlayRecklessRace(int32_t level, uint64_t seed, PlayedRace& played) {
+    // Frames before a race that has not been decided counts as broken (300 s of game time).
+    constexpr int kFrameLimit = 60 * 300;
+    auto runtime = StartGame(seed, level - 1);
+    if (!runtime)
+        return false;
+    const double loadedAt = engine::Time::GameTime();
+    app::RaceBot bot(*runtime, app::BotKind::Reckless);
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < kFrameLimit && Events(*runtime).size() < 2; ++frame) {
+        runtime->Frame();
+        bot.AfterFrame(true);
+    }
+    played.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    played.gameSeconds = engine::Time::GameTime() - loadedAt;
+    return Events(*runtime).size() >= 2 && LevelName(*runtime) == "Level" + std::to_string(level);
 }
 
 void RemoveDataFolder() {

@@ -30,6 +30,15 @@ std::string LevelName(engine::Runtime& runtime);
 // change to the engine means the change did not alter what the game simulated.
 uint32_t SimulationDigest(engine::Runtime& runtime);
 
+// One headless race of level `level` played by the reckless bot from a fresh start at `seed`, as the
+// headless race benchmark plays it: the game seconds from the end of the load to the decision and their
+// wall time. False when the scene did not load, the level was not placed or the race was not decided.
+struct PlayedRace {
+    double gameSeconds = 0.0;
+    double wallSeconds = 0.0;
+};
+bool PlayRecklessRace(int32_t level, uint64_t seed, PlayedRace& played);
+
 // Removes the benchmarks' data folder; at exit.
 void RemoveDataFolder();
 

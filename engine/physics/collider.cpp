@@ -40,6 +40,7 @@ RigidBody* Collider::AttachedBody() const {
 
 void Collider::Reflect(FieldVisitor& visitor) {
     visitor.Field("isTrigger", isTrigger);
+    visitor.Field("ignoredStaticLayers", ignoredStaticLayers);
 }
 
 void Collider::OnActivated() {

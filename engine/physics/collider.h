@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/component.h"
+#include "engine/physics/layer_mask.h"
 
 namespace engine {
 
@@ -38,6 +39,11 @@ public:
 
 public:
     bool isTrigger = false;
+    // A trigger on a body finds no contact with static solids on these layers, and the world spends no
+    // contact test on them: a racer's trigger skips the ground it always stands in, whose contacts
+    // nothing reads. Static solids on other layers (a crate before it is pushed), triggers and bodies
+    // still meet it. Read when the collider joins the world; empty by default.
+    LayerMask ignoredStaticLayers;
 
     ~Collider() override;
 

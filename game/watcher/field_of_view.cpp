@@ -111,6 +111,10 @@ void FieldOfView::OnCreate() {
     ApplyVisibility();
 }
 
+bool FieldOfView::IsRead() const {
+    return isBuiltUnseen || GetRuntime().Options().isWindowed;
+}
+
 void FieldOfView::OnPhysicsStep() {
     if (!mesh) {
         mesh = std::make_shared<engine::Mesh>("VisionCone");
@@ -125,6 +129,8 @@ void FieldOfView::OnPhysicsStep() {
         if (filter->SharedMesh() != mesh)
             filter->SetSharedMesh(mesh);
     }
+    if (!IsRead())
+        return;
     if (!rayPoint || visibility <= 0.0f) {
         mesh->Clear();
         return;

@@ -8,6 +8,9 @@
 // so it never hangs in the sky. It is seen only while the watcher looks: FadeTo brings it in with the
 // turn and out with the turn back, scaling its material's alpha; fully faded out it casts no rays.
 //
+// The cone is cast and rebuilt only where something reads it: in a window, which draws it, or where a
+// caller asks for it with isBuiltUnseen. A headless race draws nothing, so its cone casts no rays.
+//
 // Call-order rules: on creation the cone leaves its parent for its grandparent and settles at the world
 // origin with no rotation, so the mesh's local coordinates are world coordinates. SetData takes effect at
 // the next physics step. While its object is inactive the cone does no work.
@@ -49,6 +52,9 @@ public:
     float maxRayDistance = 50.0f;
     // Rays per step; SetData recomputes it from the half-angle.
     int32_t rayCount = 100;
+    // Builds the cone every step even in a runtime without a window, for a caller that reads the mesh
+    // (a test, a picture of the level). Not authored.
+    bool isBuiltUnseen = false;
 
     void Reflect(engine::FieldVisitor& visitor) override;
 
@@ -62,7 +68,9 @@ public:
     float Visibility() const { return visibility; }
 
     void OnCreate() override;
-    // Rebuilds the cone.
+    // Whether this step's cone has a reader: a window draws it, or a caller asked for it.
+    bool IsRead() const;
+    // Rebuilds the cone where it is read.
     void OnPhysicsStep() override;
 
 private:

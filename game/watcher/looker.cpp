@@ -180,11 +180,14 @@ engine::Routine Looker::CheckAnimationRoutine() {
 engine::Routine Looker::CharacterCheckRoutine() {
     while (true) {
         engine::PhysicsWorld* world = GetRuntime().GetSystem<engine::PhysicsWorld>();
-        // rayCount and rayAngle are read again for every ray: a designer may tune them mid-look.
+        // rayCount and rayAngle are read again for every ray: a designer may tune them mid-look. The eyes
+        // and the body do not move within a step's fan, so their pose is read once.
+        engine::Transform* eyes = rayPoint.Get();
+        const glm::vec3 origin = eyes != nullptr ? eyes->Position() : glm::vec3(0.0f);
+        const float yaw = eyes != nullptr ? eyes->EulerAngles().y : 0.0f;
+        const glm::vec3 up = GetTransform().Up();
         for (int32_t i = 0; i < rayCount && world != nullptr && rayPoint; ++i) {
-            const glm::vec3 direction = detail::FanDirection(rayPoint->EulerAngles().y, GetTransform().Up(),
-                                                             detail::FanAngle(i, rayCount, rayAngle));
-            const glm::vec3 origin = rayPoint->Position();
+            const glm::vec3 direction = detail::FanDirection(yaw, up, detail::FanAngle(i, rayCount, rayAngle));
             engine::RaycastHit hit;
             if (world->Raycast(origin, direction, maxRayDistance, rayMask, hit))
                 ExecuteHitResult(hit);

@@ -57,6 +57,7 @@ struct Proxy {
     std::unique_ptr<btCompoundShape> compound;  // a body of several solid colliders
     std::vector<ShapePart> parts;
     glm::vec3 offset{0.0f};  // the Bullet object's frame from the scene object's, in its axes (m)
+    uint32_t ignoredStaticLayers = 0;  // a body's trigger: layers of static solids it never pairs with
 
     bool IsTrigger() const { return kind == ProxyKind::StaticTrigger || kind == ProxyKind::BodyTrigger; }
     bool IsBody() const { return kind == ProxyKind::DynamicSolid || kind == ProxyKind::KinematicSolid; }

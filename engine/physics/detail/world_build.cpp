@@ -241,6 +241,8 @@ void PhysicsWorld::Impl::AddSingle(PhysicsRecord& record, const Pose& pose, Shap
     // Static things sleep, so the step neither re-bounds them nor tests them against sleeping bodies; a
     // body's triggers stay awake and follow it.
     object->forceActivationState(kind == ProxyKind::BodyTrigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    if (kind == ProxyKind::BodyTrigger)
+        proxy->ignoredStaticLayers = part.collider->ignoredStaticLayers.Bits();
     proxy->parts.push_back(std::move(part));
     btCollisionObject& raw = *object;
     proxy->bullet = std::move(object);

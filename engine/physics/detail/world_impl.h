@@ -16,6 +16,7 @@
 #include "engine/core/object.h"
 #include "engine/core/time.h"
 #include "engine/physics/detail/pair_filter.h"
+#include "engine/physics/detail/skipping_dispatcher.h"
 #include "engine/physics/detail/physics_record.h"
 #include "engine/physics/detail/shape_cache.h"
 #include "engine/physics/detail/shape_queries.h"
@@ -61,7 +62,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsWorld& owner;
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    detail::SkippingDispatcher dispatcher{&configuration};
     detail::PairFilter filter;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

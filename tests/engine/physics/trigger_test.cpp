@@ -139,6 +139,39 @@ TEST_F(TriggerTest, BodyTriggerMeetsStaticSolidsAndOtherTriggers) {
     EXPECT_LT(runner->Position().x, 2.0f + 1e-3f) << "the solid sphere stopped at the crate";
 }
 
+// A body's trigger told to skip a layer's static solids (a racer's, the ground): only those pairs go;
+// static solids on other layers, triggers and bodies on the skipped layer still meet it.
+struct SkipCase {
+    const char* name;
+    int32_t layer;  // the fixture's: 11 obstacles, 12 the ground
+    bool isTrigger;
+    bool hasBody;
+    bool isMet;
+};
+class TriggerSkipTest : public TriggerTest, public ::testing::WithParamInterface<SkipCase> {};
+
+TEST_P(TriggerSkipTest, ABodysTriggerSkipsOnlyStaticSolidsOnItsSkippedLayers) {
+    GameObject& ball = runner->GetGameObject();
+    Sphere(ball, 1.0f, true).ignoredStaticLayers = LayerMask::FromLayers({kGround});
+    GameObject& other = Object("Other", {1.2f, 0.0f, 0.0f}, GetParam().layer);
+    Box(other, {1.0f, 1.0f, 1.0f}, GetParam().isTrigger);
+    if (GetParam().hasBody)
+        other.AddComponent<RigidBody>()->useGravity = false;
+    auto* otherLog = other.AddComponent<ContactRecorder>();
+    Steps(2);
+    const auto met = GetParam().isMet ? std::vector<std::string>{"Runner/SphereCollider"} : std::vector<std::string>{};
+    EXPECT_EQ(otherLog->contacts, met);
+    EXPECT_EQ(world->TriggerContactCount(), GetParam().isMet ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, TriggerSkipTest,
+    ::testing::Values(SkipCase{"StaticSolidOnTheSkippedLayer", 12, false, false, false},
+                      SkipCase{"StaticSolidOnAnotherLayer", 11, false, false, true},
+                      SkipCase{"StaticTriggerOnTheSkippedLayer", 12, true, false, true},
+                      SkipCase{"BodyOnTheSkippedLayer", 12, false, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TriggerTest, ContactNamesTheChildColliderOfACompoundBody) {
     GameObject& ball = runner->GetGameObject();
     auto* nose = ball.AddComponent<BoxCollider>();  // a second solid, ahead of the sphere

@@ -76,9 +76,11 @@ protected:
         cone = Find<FieldOfView>("Stage/Cone");
         if (cone == nullptr)
             cone = Find<FieldOfView>("Stage/Watcher/Cone");
-        // Seen, as during a look; the fade has tests of its own.
-        if (cone != nullptr)
+        // Seen, as during a look, and read, as a window reads it; the fade has tests of its own.
+        if (cone != nullptr) {
+            cone->isBuiltUnseen = true;
             cone->FadeTo(1.0f, 0.0f);
+        }
         Steps(1);
     }
     static nlohmann::json Wall(glm::vec3 center, glm::vec3 size, int32_t layer = kObstacleLayer) {
@@ -221,6 +223,27 @@ TEST_F(ConeTest, AHiddenConeDoesNoWork) {
     EXPECT_EQ(cone->mesh->VertexCount(), 4u);
 }
 
+// A runtime without a window draws nothing: unless a caller asks for the cone, it casts no rays and its
+// mesh stays as it was, while the same cone asked for is rebuilt every step.
+TEST_F(ConeTest, WithoutAWindowTheConeIsBuiltOnlyWhenAsked) {
+    Make({Wall({0, 1.5f, 3.25f}, {1, 1, 0.5f})});
+    ASSERT_FALSE(harness.GetRuntime().Options().isWindowed);
+    ASSERT_EQ(cone->mesh->VertexCount(), 4u);
+    const std::vector<glm::vec3> asked = Vertices();
+    cone->isBuiltUnseen = false;
+    EXPECT_FALSE(cone->IsRead());
+    const uint64_t version = cone->mesh->Version();
+    engine::Transform& wall = harness.GetScene().Find("Wall")->GetTransform();
+    wall.SetPosition({20.0f, 1.5f, 20.0f});
+    Steps(5);
+    EXPECT_EQ(cone->mesh->Version(), version) << "nothing reads it, so nothing is cast";
+    EXPECT_EQ(Vertices(), asked);
+    cone->isBuiltUnseen = true;
+    Steps(1);
+    EXPECT_GT(cone->mesh->Version(), version);
+    EXPECT_NE(Vertices(), asked) << "asked for again, it follows the wall";
+}
+
 TEST_F(ConeTest, WithoutEyesTheConeShowsNothing) {
     Make({}, {{"rayPoint", nullptr}});
     EXPECT_EQ(cone->mesh->VertexCount(), 0u);
@@ -235,6 +258,7 @@ TEST_F(ConeTest, TheConeStaysEmptyUntilItFadesInAndItsAlphaFollowsTheFade) {
     Make({nlohmann::json{{"name", "ShownCone"}, {"components", components}}});
     FieldOfView* shown = Find<FieldOfView>("ShownCone");
     ASSERT_NE(shown, nullptr);
+    shown->isBuiltUnseen = true;
     auto* renderer = shown->GetGameObject().GetComponent<engine::MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
     // The alpha of materials/vision_cone.json's colour.

@@ -115,6 +115,9 @@ protected:
         Load(objects, {{"looker", "Stage/Watcher"}});
         looker = Find<Looker>("Stage/Watcher");
         cone = looker->fieldOfView.Get();
+        // Read, as a window reads it.
+        if (cone != nullptr)
+            cone->isBuiltUnseen = true;
         warning = harness.GetScene().Find("Warning");
         Steps(1);
     }
