@@ -39,7 +39,8 @@ glm::vec2 Camera::ScreenToViewport(const glm::vec2& screen) const {
 
 glm::vec3 Camera::ViewportDirection(const glm::vec2& viewport) const {
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-    return {(viewport.x * 2.0f - 1.0f) * tanHalf * Aspect(), (viewport.y * 2.0f - 1.0f) * tanHalf, 1.0f};
+    const glm::vec2 centred = (viewport - lensShift) * 2.0f - 1.0f;
+    return {centred.x * tanHalf * Aspect(), centred.y * tanHalf, 1.0f};
 }
 
 Ray Camera::ViewportPointToRay(const glm::vec3& viewportPosition) const {
@@ -73,7 +74,7 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& worldPosition) const {
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     const float x = local.x / (depth * tanHalf * Aspect());
     const float y = local.y / (depth * tanHalf);
-    return {(x + 1.0f) * 0.5f, (y + 1.0f) * 0.5f, local.z};
+    return {(x + 1.0f) * 0.5f + lensShift.x, (y + 1.0f) * 0.5f + lensShift.y, local.z};
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& worldPosition) const {
@@ -89,11 +90,16 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+    glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+    // Clip w is the depth here, so this adds twice the shift to the normalised x and y.
+    projection[2][0] += 2.0f * lensShift.x;
+    projection[2][1] += 2.0f * lensShift.y;
+    return projection;
 }
 
 void Camera::Reflect(FieldVisitor& visitor) {
     visitor.Field("fieldOfView", fieldOfView);
+    visitor.Field("lensShift", lensShift);
     visitor.Field("nearClipPlane", nearClipPlane);
     visitor.Field("farClipPlane", farClipPlane);
     visitor.Field("isMain", isMain);
