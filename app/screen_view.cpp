@@ -42,7 +42,8 @@ std::optional<engine::UiRect> ScreenView::FindJoystick() const {
         const engine::RectTransform* base = joystick.background.Get();
         if (base == nullptr)
             base = joystick.GetGameObject().GetComponent<engine::RectTransform>();
-        const auto* circle = base != nullptr ? base->GetGameObject().GetComponent<engine::Graphic>() : nullptr;
+        const auto* circle =
+            base != nullptr ? base->GetGameObject().GetComponent<engine::Graphic>() : nullptr;
         if (joystick.IsActiveAndEnabled() && circle != nullptr && IsShown(*circle))
             found = circle->ScreenRect();
     });

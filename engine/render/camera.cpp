@@ -90,7 +90,8 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-    glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+    glm::mat4 projection =
+        glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
     // Clip w is the depth here, so this adds twice the shift to the normalised x and y.
     projection[2][0] += 2.0f * lensShift.x;
     projection[2][1] += 2.0f * lensShift.y;

@@ -71,15 +71,15 @@ TEST(WindowedJoystick, AFingerHeldAnywhereInTheLowerTwoThirdsRunsAndInTheTopThir
     for (const HoldCase& c : cases) {
         const fs::path run = folder.Path() / c.name;
         fs::create_directories(run);
-        std::ofstream(run / "hold.txt") << "45 tap 270 585\n70 down " << c.x << ' ' << c.y << "\n72 drag " << c.x
-                                        << ' ' << c.pushedY << '\n';
+        std::ofstream(run / "hold.txt") << "45 tap 270 585\n70 down " << c.x << ' ' << c.y << "\n72 drag "
+                                        << c.x << ' ' << c.pushedY << '\n';
         // Two seconds of holding, before seed 1's watcher first looks.
         windows.push_back(std::async(std::launch::async, [run] {
-            return app_test::RunProcess(STONESPRINT_EXECUTABLE,
-                                        {"--script", (run / "hold.txt").string(), "--frames", "200", "--seed",
-                                         "1", "--data-dir", (run / "window-data").string(), "--record",
-                                         (run / "window.jsonl").string()},
-                                        run);
+            return app_test::RunProcess(
+                STONESPRINT_EXECUTABLE,
+                {"--script", (run / "hold.txt").string(), "--frames", "200", "--seed", "1", "--data-dir",
+                 (run / "window-data").string(), "--record", (run / "window.jsonl").string()},
+                run);
         }));
     }
     for (size_t i = 0; i < cases.size(); ++i) {

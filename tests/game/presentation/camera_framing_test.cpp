@@ -120,14 +120,15 @@ TEST_P(CameraFraming, ThePlayersWholeFigureIsDrawnAboveTheJoysticksReach) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PhoneSizes, CameraFraming,
-    ::testing::Values(FramingCase{{360, 640}, 0}, FramingCase{{540, 1170}, 0}, FramingCase{{1080, 2340}, 0},
-                      FramingCase{{1440, 3200}, 0}, FramingCase{{1280, 720}, 0}, FramingCase{{360, 640}, 4},
-                      FramingCase{{1080, 2340}, 4}, FramingCase{{1280, 720}, 4}),
-    [](const ::testing::TestParamInfo<FramingCase>& info) {
-        return std::to_string(info.param.screen.x) + "x" + std::to_string(info.param.screen.y) + "_level" +
-               std::to_string(info.param.savedLevel + 1);
-    });
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, CameraFraming,
+                         ::testing::Values(FramingCase{{360, 640}, 0}, FramingCase{{540, 1170}, 0},
+                                           FramingCase{{1080, 2340}, 0}, FramingCase{{1440, 3200}, 0},
+                                           FramingCase{{1280, 720}, 0}, FramingCase{{360, 640}, 4},
+                                           FramingCase{{1080, 2340}, 4}, FramingCase{{1280, 720}, 4}),
+                         [](const ::testing::TestParamInfo<FramingCase>& info) {
+                             return std::to_string(info.param.screen.x) + "x" +
+                                    std::to_string(info.param.screen.y) + "_level" +
+                                    std::to_string(info.param.savedLevel + 1);
+                         });
 
 }  // namespace
