@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_event_system.h"
 #include "game/watcher/looker.h"
@@ -37,7 +38,12 @@ std::optional<engine::UiRect> ScreenView::FindJoystick() const {
     runtime.GetScene().ForEachFound<engine::Joystick>([&](const engine::Joystick& joystick) {
         if (found)
             return;
-        const auto* circle = joystick.GetGameObject().GetComponent<engine::Graphic>();
+        // The circle a finger sees: a floating joystick's background, which idles where a thumb goes first.
+        const engine::RectTransform* base = joystick.background.Get();
+        if (base == nullptr)
+            base = joystick.GetGameObject().GetComponent<engine::RectTransform>();
+        const auto* circle =
+            base != nullptr ? base->GetGameObject().GetComponent<engine::Graphic>() : nullptr;
         if (joystick.IsActiveAndEnabled() && circle != nullptr && IsShown(*circle))
             found = circle->ScreenRect();
     });

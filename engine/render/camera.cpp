@@ -41,7 +41,8 @@ glm::vec3 Camera::ViewportDirection(const glm::vec2& viewport) const {
     if (isOrthographic)
         return {0.0f, 0.0f, 1.0f};
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-    return {(viewport.x * 2.0f - 1.0f) * tanHalf * Aspect(), (viewport.y * 2.0f - 1.0f) * tanHalf, 1.0f};
+    const glm::vec2 centred = (viewport - lensShift) * 2.0f - 1.0f;
+    return {centred.x * tanHalf * Aspect(), centred.y * tanHalf, 1.0f};
 }
 
 glm::vec3 Camera::OrthographicOffset(const glm::vec2& viewport) const {
@@ -89,7 +90,7 @@ glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& worldPosition) const {
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     const float x = local.x / (depth * tanHalf * Aspect());
     const float y = local.y / (depth * tanHalf);
-    return {(x + 1.0f) * 0.5f, (y + 1.0f) * 0.5f, local.z};
+    return {(x + 1.0f) * 0.5f + lensShift.x, (y + 1.0f) * 0.5f + lensShift.y, local.z};
 }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& worldPosition) const {
@@ -110,11 +111,17 @@ glm::mat4 Camera::ProjectionMatrix() const {
         return glm::orthoLH_NO(-halfWidth, halfWidth, -orthographicSize, orthographicSize, nearClipPlane,
                                farClipPlane);
     }
-    return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+    glm::mat4 projection =
+        glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+    // Clip w is the depth here, so this adds twice the shift to the normalised x and y.
+    projection[2][0] += 2.0f * lensShift.x;
+    projection[2][1] += 2.0f * lensShift.y;
+    return projection;
 }
 
 void Camera::Reflect(FieldVisitor& visitor) {
     visitor.Field("fieldOfView", fieldOfView);
+    visitor.Field("lensShift", lensShift);
     visitor.Field("nearClipPlane", nearClipPlane);
     visitor.Field("farClipPlane", farClipPlane);
     visitor.Field("isMain", isMain);

@@ -17,6 +17,9 @@ class Camera : public Component {
     ENGINE_COMPONENT("Camera")
 public:
     float fieldOfView = 60.0f;     // vertical, whole angle (degrees)
+    // Moves the picture without turning the camera, in viewport fractions: (0, 0.25) draws the point
+    // straight ahead a quarter of the screen's height above the centre.
+    glm::vec2 lensShift{0.0f};
     float nearClipPlane = 0.3f;    // (world units)
     float farClipPlane = 1000.0f;  // (world units)
     bool isMain = false;           // the game's main camera

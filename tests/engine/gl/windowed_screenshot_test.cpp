@@ -31,6 +31,7 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/ui_event_system.h"
 #include "tests/engine/gl/xvfb_display.h"
 
@@ -89,6 +90,8 @@ struct Layout {
     Rgb retryColor;
     glm::vec2 joystickCentre{0.0f};  // window pixels
     float joystickSize = 0.0f;
+    // The highest picture row the joystick can be drawn on: the camera frames the player above it.
+    int joystickReachTop = 0;
 };
 
 Box ToBox(const engine::UiRect& rect) {
@@ -119,10 +122,13 @@ std::optional<Layout> ReadLayout(const fs::path& data, std::string& problem) {
     };
     const auto* tapText = graphic("Canvas/TapToPlay/TapText");
     const auto* ranking = graphic("Canvas/Gameplay/RankingBoard");
-    const auto* joystick = graphic("Canvas/Gameplay/Joystick");
+    // Where the floating joystick idles, and how high it can be drawn.
+    const auto* joystick = graphic("Canvas/Gameplay/Joystick/Base");
+    const engine::GameObject* zone = runtime.GetScene().Find("Canvas/Gameplay/Joystick");
+    const auto* stickControl = zone != nullptr ? zone->GetComponent<engine::Joystick>() : nullptr;
     const auto* next = dynamic_cast<const engine::Image*>(graphic("Canvas/Win/NextButton"));
     const auto* retry = dynamic_cast<const engine::Image*>(graphic("Canvas/Lose/RetryButton"));
-    if (!tapText || !ranking || !joystick || !next || !retry) {
+    if (!tapText || !ranking || !joystick || !stickControl || !next || !retry) {
         problem = "the main scene lacks TapText, RankingBoard, Joystick, NextButton or RetryButton";
         return std::nullopt;
     }
@@ -135,6 +141,7 @@ std::optional<Layout> ReadLayout(const fs::path& data, std::string& problem) {
     const engine::UiRect stick = joystick->ScreenRect();
     layout.joystickCentre = {stick.Center().x, kHeight - stick.Center().y};
     layout.joystickSize = stick.Height();
+    layout.joystickReachTop = static_cast<int>(std::floor(kHeight - stickControl->ReachScreenRect().max.y));
     return layout;
 }
 
@@ -323,8 +330,9 @@ TEST_F(WindowedScreenshots, AfterATapAndAHeldDragTheRaceShowsTheJoystickAndTheRa
                      static_cast<int>(handle.x) + 6, static_cast<int>(handle.y) + 6};
     EXPECT_EQ(gameplay.Count(around, IsNearWhite), 121);
     EXPECT_LT(start.Count(around, IsNearWhite), 121);
-    // The ranking board, with the player's line in red.
-    auto isRed = [](const Rgb& c) { return c.r >= 200 && c.g <= 70 && c.b <= 70; };
+    // The ranking board, with the player's line in its pure red (the red racer under the board is a
+    // shaded, duller red).
+    auto isRed = [](const Rgb& c) { return c.r >= 235 && c.g <= 30 && c.b <= 30; };
     EXPECT_GT(gameplay.Count(layout.rankingBoard, isRed), 40);
     EXPECT_GT(gameplay.Count(layout.rankingBoard, IsNearWhite), 200);
     EXPECT_LT(start.Count(layout.rankingBoard, isRed), 5);
@@ -334,11 +342,12 @@ TEST_F(WindowedScreenshots, ARacerTurnedToStoneIsGreyInThePicture) {
     const Picture& gameplay = Shot("gameplay");
     const Picture& stone = Shot("stone");
     ASSERT_TRUE(IsComplete(gameplay) && IsComplete(stone));
-    // The camera keeps the player in the lower middle of the screen, below the tutorial's hint.
-    const Box racers{kWidth / 4, kHeight * 76 / 100, kWidth * 3 / 4, kHeight};
+    // The camera keeps the player's figure in the middle, just above where the joystick can be drawn.
+    const int figureBottom = layout.joystickReachTop;
+    const Box racers{kWidth * 2 / 5, figureBottom - kHeight * 15 / 100, kWidth * 3 / 5, figureBottom};
     const int running = gameplay.Count(racers, IsStoneGrey);
     const int stoned = stone.Count(racers, IsStoneGrey);
-    EXPECT_GT(stoned, 1500);
+    EXPECT_GT(stoned, 600);
     // Running, the player is blue: a little grey at most, from the outlines of shapes.
     EXPECT_GT(stoned, running * 3);
 }
@@ -364,9 +373,9 @@ TEST_F(WindowedScreenshots, TheConeLiesOnTheTrackOnlyWhileTheWatcherLooks) {
     // Thousands of tinted pixels down the track; the start's few come from the racers' skin and shading.
     EXPECT_GT(look.Count(look.Whole(), IsConeTinted), 20000) << "the cone is not on the track";
     EXPECT_LT(start.Count(start.Whole(), IsConeTinted), 1000) << "a cone before the race starts";
-    // The open sky between the ranking board and the watcher's sign: no red sheet over it, with the
+    // The strip of open sky over the far end, beside the watcher's sign: no red sheet over it, with the
     // watcher's back turned or while it looks.
-    const Box sky{0, kHeight * 27 / 100, kWidth, kHeight * 42 / 100};
+    const Box sky{0, 0, kWidth, kHeight * 2 / 100};
     EXPECT_EQ(start.Count(sky, IsReddenedSky), 0) << "the cone hangs in the sky";
     EXPECT_EQ(look.Count(sky, IsReddenedSky), 0) << "the cone reaches into the sky";
 }

@@ -145,6 +145,25 @@ TEST_F(CameraRays, AnOrthographicCameraLooksAlongParallelRays) {
     ExpectNear(camera->ScreenToWorldPoint({1000, 2000, 30}), {5, 20, 10}, 1e-3f);
 }
 
+// A lens shift moves the picture without turning the camera: the rays, the points and the drawn matrix
+// all agree on where a point lands.
+TEST_F(CameraRays, ALensShiftMovesThePictureAndEverythingAgreesOnIt) {
+    camera->GetTransform().SetEulerAngles({15, -20, 0});
+    camera->lensShift = {0.1f, 0.3f};
+    // The point straight ahead is drawn at the centre moved by the shift.
+    const glm::vec3 ahead = camera->GetTransform().Position() + camera->GetTransform().Forward() * 10.0f;
+    ExpectNear(camera->WorldToViewportPoint(ahead), {0.6f, 0.8f, 10.0f});
+    ExpectNear(camera->ScreenPointToRay({600, 1600, 0}).direction, camera->GetTransform().Forward());
+    const glm::mat4 toClip = camera->ProjectionMatrix() * camera->ViewMatrix();
+    for (const glm::vec3 screen : {glm::vec3(0, 0, 5), glm::vec3(1000, 2000, 30), glm::vec3(250, 1900, 2)}) {
+        const glm::vec3 world = camera->ScreenToWorldPoint(screen);
+        ExpectNear(camera->WorldToScreenPoint(world), screen, 1e-2f);
+        const glm::vec4 clip = toClip * glm::vec4(world, 1.0f);
+        EXPECT_NEAR(clip.x / clip.w, screen.x / 500.0f - 1.0f, 1e-4f);
+        EXPECT_NEAR(clip.y / clip.w, screen.y / 1000.0f - 1.0f, 1e-4f);
+    }
+}
+
 TEST_F(CameraRays, AScreenWithoutHeightHasAspectOne) {
     camera->SetScreenSize(100, 0);
     EXPECT_EQ(camera->Aspect(), 1.0f);

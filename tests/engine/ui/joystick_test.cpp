@@ -1,8 +1,10 @@
-// The fixed on-screen joystick: deflection in [-1, 1], dead zone, handle, and the order of its pointer
-// notifications relative to its own state, as the player's racer relies on it.
+// The on-screen joystick: deflection in [-1, 1], dead zone, handle, and the order of its pointer
+// notifications relative to its own state, as the player's racer relies on it; one finger owning it; the
+// floating joystick whose background comes to the finger anywhere in its zone.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,36 @@ TEST_F(JoystickTest, UnsubscribedListenersHearNothing) {
     EXPECT_EQ(seen.size(), 4u);  // the fixture's listeners still hear both taps
 }
 
+TEST_F(JoystickTest, ASecondFingerNeitherTakesNorReleasesIt) {
+    ui.pointer.Down(kCentre + glm::vec2{0, 50}, 0);
+    ui.pointer.Down(kCentre + glm::vec2{-80, 0}, 1);
+    ui.pointer.DragTo(kCentre + glm::vec2{-90, -10}, 1, 1);
+    EXPECT_FLOAT_EQ(joystick->Vertical(), 0.5f);
+    EXPECT_FLOAT_EQ(joystick->Horizontal(), 0.0f);
+    ui.pointer.Up(kCentre, 1);
+    ASSERT_EQ(seen.size(), 1u) << "only the first finger's press was heard";
+    EXPECT_EQ(joystick->HoldingPointer(), std::optional<int32_t>(0));
+    ui.pointer.DragTo(kCentre + glm::vec2{30, 0}, 1, 0);
+    EXPECT_FLOAT_EQ(joystick->Horizontal(), 0.3f);
+    ui.pointer.Up(kCentre, 0);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].event, "up");
+    EXPECT_FALSE(joystick->HoldingPointer());
+}
+
+TEST_F(JoystickTest, AfterAResetWithoutTouchDataTheHeldFingerMovesAndLiftsNothing) {
+    ui.pointer.Down(kCentre + glm::vec2{0, 50});
+    joystick->OnPointerUp(nullptr);
+    ui.pointer.DragTo(kCentre + glm::vec2{0, 90});
+    EXPECT_EQ(joystick->Direction(), (glm::vec2{0, 0}));
+    ui.pointer.Up(kCentre + glm::vec2{0, 90});
+    ASSERT_EQ(seen.size(), 2u) << "the reset's up, and no second one at the real release";
+    // A fresh press is the joystick's again.
+    ui.pointer.Down(kCentre + glm::vec2{0, -40});
+    EXPECT_FLOAT_EQ(joystick->Vertical(), -0.4f);
+    EXPECT_EQ(seen.size(), 3u);
+}
+
 TEST_F(JoystickTest, HiddenJoystickTakesNoTouch) {
     joystick->GetGameObject().SetActive(false);
     ui.pointer.Down(kCentre + glm::vec2{50, 0});
@@ -164,6 +196,129 @@ TEST_F(ScaledJoystickTest, DeflectionInCanvasUnits) {
     ui.pointer.Down(kCentre * 2.0f + glm::vec2{100, 0});
     EXPECT_FLOAT_EQ(joystick->Horizontal(), 0.5f);
     EXPECT_EQ(handle->anchoredPosition, (glm::vec2{50, 0}));
+}
+
+// A floating joystick on a 1000 x 2000 screen: its zone the lower two thirds, its background (200 across)
+// idling at (500, 330) with a handle inside.
+class FloatingJoystickTest : public ::testing::Test {
+protected:
+    static constexpr glm::vec2 kIdleCentre{500.0f, 330.0f};
+    static constexpr float kBaseAlpha = 0.4f;
+    static constexpr float kHandleAlpha = 0.9f;
+
+    void SetUp() override {
+        GameObject& zone = ui.Target("Joystick", {500.0f, 2000.0f / 3.0f}, {1000.0f, 4000.0f / 3.0f});
+        zone.GetComponent<Image>()->color = {1, 1, 1, 0};
+        GameObject& baseObject = ui.Element("Base", kIdleCentre, {200, 200}, &zone);
+        base = baseObject.GetComponent<RectTransform>();
+        auto* circle = baseObject.AddComponent<Image>();
+        circle->color = {1, 1, 1, kBaseAlpha};
+        circle->isRaycastTarget = false;
+        GameObject& knob = ui.harness.GetScene().CreateObject("Handle", &baseObject.GetTransform());
+        handle = knob.AddComponent<RectTransform>();
+        handle->sizeDelta = {80, 80};
+        auto* dot = knob.AddComponent<Image>();
+        dot->color = {1, 1, 1, kHandleAlpha};
+        dot->isRaycastTarget = false;
+        joystick = zone.AddComponent<Joystick>();
+        joystick->isFloating = true;
+        joystick->idleOpacity = 0.5f;
+        joystick->background = base;
+        joystick->handle = handle;
+        joystick->OnPointerDownEvent.Add([this] { events += "down "; });
+        joystick->OnPointerUpEvent.Add([this] { events += "up "; });
+    }
+
+    glm::vec2 BaseCentre() const { return base->ScreenRect().Center(); }
+    float BaseAlpha() const { return base->GetGameObject().GetComponent<Image>()->color.w; }
+    float HandleAlpha() const { return handle->GetGameObject().GetComponent<Image>()->color.w; }
+
+    testing::UiScene ui;
+    Joystick* joystick = nullptr;
+    RectTransform* base = nullptr;
+    RectTransform* handle = nullptr;
+    std::string events;
+};
+
+TEST_F(FloatingJoystickTest, APressInTheLowerTwoThirdsBringsTheBackgroundUnderTheFinger) {
+    struct Case {
+        glm::vec2 press;
+        bool isTaken;
+    };
+    const std::vector<Case> cases = {
+        {{200, 1000}, true},   // far from where it idles
+        {{940, 60}, true},     // a bottom corner
+        {{500, 1320}, true},   // just under a third from the top
+        {{500, 1340}, false},  // just over it
+        {{100, 1900}, false},  // the top third
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.press.x) + ", " + std::to_string(c.press.y));
+        events.clear();
+        ui.pointer.Down(c.press);
+        if (c.isTaken) {
+            EXPECT_EQ(events, "down ");
+            EXPECT_NEAR(glm::distance(BaseCentre(), c.press), 0.0f, 1e-3f);
+            EXPECT_EQ(joystick->Direction(), (glm::vec2{0, 0})) << "a press alone does not deflect";
+            ui.pointer.DragTo(c.press + glm::vec2{0, 60});
+            EXPECT_FLOAT_EQ(joystick->Vertical(), 0.6f);
+            EXPECT_NEAR(glm::distance(BaseCentre(), c.press), 0.0f, 1e-3f) << "the drag leaves it there";
+            EXPECT_NEAR(glm::distance(handle->anchoredPosition, glm::vec2(0, 60)), 0.0f, 1e-3f);
+        } else {
+            EXPECT_EQ(events, "");
+            EXPECT_EQ(BaseCentre(), kIdleCentre);
+            ui.pointer.DragTo(c.press + glm::vec2{0, -60});
+            EXPECT_EQ(joystick->Direction(), (glm::vec2{0, 0}));
+        }
+        ui.pointer.Up(c.press);
+        EXPECT_EQ(events, c.isTaken ? "down up " : "");
+        EXPECT_EQ(BaseCentre(), kIdleCentre) << "back where it idles";
+        EXPECT_EQ(handle->anchoredPosition, (glm::vec2{0, 0}));
+    }
+}
+
+TEST_F(FloatingJoystickTest, ASecondFingerDoesNotStealIt) {
+    ui.pointer.Down({200, 1000}, 0);
+    ui.pointer.Down({800, 500}, 1);
+    EXPECT_EQ(events, "down ");
+    EXPECT_NEAR(glm::distance(BaseCentre(), glm::vec2(200, 1000)), 0.0f, 1e-3f);
+    ui.pointer.DragTo({800, 600}, 1, 1);
+    EXPECT_EQ(joystick->Direction(), (glm::vec2{0, 0}));
+    ui.pointer.Up({800, 600}, 1);
+    EXPECT_EQ(events, "down ");
+    EXPECT_NEAR(glm::distance(BaseCentre(), glm::vec2(200, 1000)), 0.0f, 1e-3f);
+    ui.pointer.DragTo({250, 1000}, 1, 0);
+    EXPECT_FLOAT_EQ(joystick->Horizontal(), 0.5f);
+    ui.pointer.Up({250, 1000}, 0);
+    EXPECT_EQ(events, "down up ");
+    // Once the first has let go, the next finger's press is taken.
+    ui.pointer.Down({700, 400}, 1);
+    EXPECT_EQ(events, "down up down ");
+    EXPECT_NEAR(glm::distance(BaseCentre(), glm::vec2(700, 400)), 0.0f, 1e-3f);
+}
+
+TEST_F(FloatingJoystickTest, FaintWhileIdleAndFullWhileHeld) {
+    joystick->OnPointerUp(nullptr);  // as a race start resets it
+    EXPECT_FLOAT_EQ(BaseAlpha(), kBaseAlpha * 0.5f);
+    EXPECT_FLOAT_EQ(HandleAlpha(), kHandleAlpha * 0.5f);
+    ui.pointer.Down({300, 900});
+    EXPECT_FLOAT_EQ(BaseAlpha(), kBaseAlpha);
+    EXPECT_FLOAT_EQ(HandleAlpha(), kHandleAlpha);
+    ui.pointer.Up({300, 900});
+    EXPECT_FLOAT_EQ(BaseAlpha(), kBaseAlpha * 0.5f);
+    // A reset in the middle of a hold (the stone pose) sends it back faint, too.
+    ui.pointer.Down({300, 900});
+    joystick->OnPointerUp(nullptr);
+    EXPECT_EQ(BaseCentre(), kIdleCentre);
+    EXPECT_FLOAT_EQ(BaseAlpha(), kBaseAlpha * 0.5f);
+}
+
+TEST_F(FloatingJoystickTest, ItsReachIsTheZoneGrownByHalfTheBackground) {
+    const UiRect reach = joystick->ReachScreenRect();
+    EXPECT_NEAR(reach.min.x, -100.0f, 1e-3f);
+    EXPECT_NEAR(reach.min.y, -100.0f, 1e-3f);
+    EXPECT_NEAR(reach.max.x, 1100.0f, 1e-3f);
+    EXPECT_NEAR(reach.max.y, 4000.0f / 3.0f + 100.0f, 1e-2f);
 }
 
 }  // namespace
