@@ -22,10 +22,21 @@ try {
   const page = await browser.newPage();
   await page.emulate({ viewport: { width: 270, height: 585, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
                        userAgent: await browser.userAgent() });
-  // Level 5 comes after four completed levels; ?frames keeps every frame's times from the first on.
-  await page.goto(server.url + "?seed=1&level=4&bot=reckless&frames");
+  // Level 5 (a saved count of four); ?frames keeps every frame's times from the first on.
+  await page.goto(server.url + "?seed=1&level=5&bot=reckless&frames");
   await page.waitForFunction(() => window.stonesprint && window.stonesprint.firstFrameAt, { timeout: 120000 });
   const firstFrame = await page.evaluate(() => window.stonesprint.firstFrameAt);
+  // Where the time to the first frame went: the downloads, the runtime (the .wasm compiled and started),
+  // the saved data read from IndexedDB, the scene loaded (shaders built), the first frame drawn.
+  const steps = await page.evaluate(() => {
+    const step = {};
+    for (const entry of performance.getEntriesByType("resource")) {
+      const name = entry.name.split("/").pop();
+      if (name.startsWith("stonesprint.")) step[name] = Math.round(entry.responseEnd);
+    }
+    for (const mark of performance.getEntriesByType("mark")) step[mark.name] = Math.round(mark.startTime);
+    return step;
+  });
   await sleep(seconds * 1000);
   const frames = await page.evaluate(() => Module.frameTimes.slice());
   const looking = [];
@@ -37,7 +48,7 @@ try {
   }
   const state = await page.evaluate(() => window.stonesprint.state());
   console.log(JSON.stringify({
-    navigationToFirstFrameMs: Math.round(firstFrame),
+    navigationToFirstFrameMs: Math.round(firstFrame), firstFrameSteps: steps,
     frames: frames.length, lookingFrames: looking.length, level: state.level + 1,
     lookWorkMedianMs: Number(percentile(work, 0.5).toFixed(2)), lookWorkP95Ms: Number(percentile(work, 0.95).toFixed(2)),
     lookIntervalMedianMs: Number(percentile(looking, 0.5).toFixed(2)),
