@@ -20,6 +20,7 @@ const kRendererArgs = {
 
 // Chromium, or exit 77 (ctest's skip) with one line saying why it could not start.
 export async function startBrowser(renderer = "swiftshader") {
+  if (!kRendererArgs[renderer]) throw new Error(`unknown renderer "${renderer}": llvmpipe or swiftshader`);
   const executablePath = process.env.CHROMIUM || "/usr/bin/chromium";
   try {
     return await puppeteer.launch({
