@@ -18,12 +18,15 @@
 #include "engine/gl/imgui_immediate_gui.h"
 #include "engine/platform/file_analytics_sdk.h"
 #include "engine/platform/platform_services.h"
+#include "engine/platform/web/browser_audio.h"
 #include "engine/platform/web/browser_page.h"
+#include "engine/platform/web/web_audio.h"
 #include "engine/platform/web/web_haptics.h"
 #include "engine/platform/web/web_platform.h"
 #include "engine/ui/immediate_gui.h"
 #include "game/flow/level_manager.h"
 #include "tools/debug_manager.h"
+#include "tools/developer_tools.h"
 
 namespace app {
 namespace {
@@ -52,6 +55,9 @@ std::unique_ptr<WebGame> WebGame::Start(const WebGameSettings& settings) {
     InstallSystems(runtime);
     auto& services = *runtime.GetSystem<engine::PlatformServices>();
     services.UseHaptics<engine::WebHaptics>(&engine::browser_page::Vibrate);
+    // A headless replay stays silent, as a headless run on the desktop.
+    if (options.isWindowed)
+        services.UseAudio<engine::WebAudio>(std::make_unique<engine::BrowserAudioOutput>());
     // The race reports read the analytics events; analytics.jsonl goes on being written as on the desktop.
     game->analytics =
         &services.UseAnalytics<RaceRecorder>(std::make_unique<engine::FileAnalyticsSdk>(settings.dataDirectory));
@@ -69,6 +75,8 @@ std::unique_ptr<WebGame> WebGame::Start(const WebGameSettings& settings) {
     engine::GlRenderer* renderer = game->renderer;
     game->platform->Resized.Add([renderer](glm::ivec2 size) { renderer->SetDrawableSize(size); });
     engine::GuiHost::Install(runtime).Use<engine::ImGuiImmediateGui>(runtime, *renderer);
+    if (settings.hasDeveloperTools)
+        tools::DeveloperTools::Enable(runtime);
     engine::Runtime* playing = &runtime;
     game->platform->DebugMenuRequested.Add([playing] { tools::ToggleDebugMenu(playing->GetScene()); });
     if (settings.startLevel)

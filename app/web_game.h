@@ -1,8 +1,9 @@
 #pragma once
 // The game in a phone's browser: a runtime wired like the desktop window's, with the page's input in front
-// (WebPlatform), the GL drawing pass on the WebGL 2 canvas behind, vibration as the haptics, the debug tools
-// of the desktop build, and each decided race reported as the desktop reports it. With a replay it plays the
-// recorded input instead of the page's, frame by frame with the recorded deltas.
+// (WebPlatform), the GL drawing pass on the WebGL 2 canvas behind, vibration as the haptics, sound through
+// the page's Web Audio, the debug tools of the desktop build behind the same switch, and each decided race
+// reported as the desktop reports it. With a replay it plays the recorded input instead of the page's,
+// frame by frame with the recorded deltas.
 
 #include <cstdint>
 #include <filesystem>
@@ -37,6 +38,8 @@ struct WebGameSettings {
     // A bot plays on screen instead of the page's input (the page's ?bot=), as in a headless run.
     std::optional<BotKind> bot;
     double reactionSeconds = 0.25;
+    // The developer's tools (DBG button, debug overlay, F1's panel): the page's ?dev=1, the desktop's --dev.
+    bool hasDeveloperTools = false;
 };
 
 class WebGame {

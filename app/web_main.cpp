@@ -1,8 +1,8 @@
 // Stone Sprint in a phone's browser. The page (web/index.html) passes the command line as the desktop takes
-// it (--seed, --level, --headless --bot NAME for a bot playing on screen, --replay FILE after it fetched the
-// file into the page's file system); the game waits
-// for the saved data to arrive from IndexedDB, then plays on the canvas, one frame per animation frame of
-// the page. Each decided race is printed as one JSON line on the console, as `stonesprint --json` prints it.
+// it (--seed, --level, --dev, --headless --bot NAME for a bot playing on screen, --replay FILE after it
+// fetched the file into the page's file system); the game waits for the saved data to arrive from
+// IndexedDB, then plays on the canvas, one frame per animation frame of the page. Each decided race is
+// printed as one JSON line on the console, as `stonesprint --json` prints it.
 
 #include <emscripten/emscripten.h>
 
@@ -60,6 +60,9 @@ EM_JS(void, NoteFrameOnPage, (double milliseconds, int isLooking), {
     Module.frameTimes.push({at: performance.now(), ms: milliseconds, looking: isLooking != 0});
 });
 
+// Where the time to the first frame goes, for the figures script (performance.getEntriesByType("mark")).
+EM_JS(void, MarkOnPage, (const char* name), { performance.mark(UTF8ToString(name)); });
+
 EM_JS(void, ReportReadyOnPage, (), {
     if (Module.onGameReady)
         Module.onGameReady();
@@ -72,11 +75,13 @@ void RunFrame() {
     if (!page.game) {
         if (!engine::browser_storage::IsLoaded())
             return;
+        MarkOnPage("stonesprint-saved-data");
         page.game = app::WebGame::Start(page.settings);
         if (!page.game) {
             Fail("Stone Sprint could not start: the console says why.");
             return;
         }
+        MarkOnPage("stonesprint-scene");
         app::web_state::Attach(page.game.get());
         page.lastFrameAt = engine::browser_page::NowSeconds();
         page.game->Frame(0.0);
@@ -141,6 +146,7 @@ int main(int argc, char** argv) {
     page.settings.scene = line.run.assetsDirectory / line.scene;
     page.settings.seed = line.run.seed;
     page.settings.startLevel = line.run.startLevel;
+    page.settings.hasDeveloperTools = line.windowed.hasDeveloperTools;
     // No hand on the page: the bot plays, on screen.
     if (line.isHeadless) {
         page.settings.bot = line.run.bot;

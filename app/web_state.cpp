@@ -15,15 +15,18 @@
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/racers/player.h"
+#include "tools/developer_tools.h"
 
 namespace app::web_state {
 namespace {
 
 WebGame* attached = nullptr;
 
-// The labels that tell which screen shows: TapToPlay, the race's stone prompt, the win and loss panels.
-constexpr const char* kLabels[] = {"TAP TO PLAY", "Tap to break free!", "AMAZING!", "GREAT!", "COOL!",
-                                   "So close!", "Nice try!", "Keep running!", "NEXT", "RETRY"};
+// The labels that tell which screen shows: TapToPlay with its sound button, the race's stone prompt, the
+// win and loss panels, and the developer's DBG button.
+constexpr const char* kLabels[] = {"TAP TO PLAY", "SOUND ON", "SOUND OFF", "Tap to break free!", "AMAZING!",
+                                   "GREAT!", "COOL!", "So close!", "Nice try!", "Keep running!", "NEXT", "RETRY",
+                                   "DBG"};
 
 nlohmann::json StateOf(WebGame& game) {
     engine::Runtime& runtime = game.GetRuntime();
@@ -33,6 +36,7 @@ nlohmann::json StateOf(WebGame& game) {
     state["timeScale"] = engine::Time::TimeScale();
     state["paused"] = game.Platform().IsPaused();
     state["level"] = runtime.Settings().GetInt(game::LevelManager::PrefsLevelKey, 0);
+    state["developerTools"] = tools::DeveloperTools::AreShown(runtime);
     const ScreenView screen(runtime);
     const engine::WebPlatform& platform = game.Platform();
     // Where each shown label's centre is on the page (CSS pixels from the canvas's top-left corner).

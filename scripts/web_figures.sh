@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The browser build's figures, for the README: the page's download size (raw and gzip), navigation to the
-# first frame and level 5's frame times during a look in headless chromium (software WebGL, SwiftShader),
-# and, in the same run, the desktop build's frame benchmark of the same level under Mesa's software
-# renderer (bench/gl, release). A measurement, not a test: it prints the figures and the machine's load.
+# first frame and level 5's frame times during a look in headless chromium (software WebGL 2: Mesa's
+# llvmpipe through ANGLE, the desktop's renderer, then chromium's own SwiftShader), and, in the same run,
+# the desktop build's frame benchmark of the same level under llvmpipe (bench/gl, release). A measurement,
+# not a test: it prints the figures and the machine's load.
 #   scripts/web_figures.sh [seconds of play in the browser, default 30]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,8 +25,10 @@ printf '%-18s %9d bytes raw %9d gzip (%.2f MB / %.2f MB)\n' total "$raw" "$zippe
   "$(echo "$raw / 1048576" | bc -l)" "$(echo "$zipped / 1048576" | bc -l)"
 
 echo "load before: $(uptime)"
-echo "browser (headless chromium, SwiftShader, 540 x 1170, level 5, reckless bot):"
-node web/test/figures.mjs "$page" "$seconds"
+for renderer in llvmpipe swiftshader; do
+  echo "browser (headless chromium, $renderer, 540 x 1170, level 5, reckless bot):"
+  node web/test/figures.mjs "$page" "$seconds" "$renderer"
+done
 # DESKTOP_BENCH names another build's gl_bench (the release one is built when it is not given).
 bench=${DESKTOP_BENCH:-}
 if [ -z "$bench" ]; then

@@ -11,14 +11,21 @@ export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
                  ".data": "application/octet-stream", ".jsonl": "application/x-ndjson", ".png": "image/png" };
 
+// How chromium draws WebGL 2 on a machine without a GPU: SwiftShader (its own, the default) or Mesa's
+// llvmpipe through ANGLE's OpenGL ES backend, the software renderer the desktop build draws with.
+const kRendererArgs = {
+  swiftshader: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
+  llvmpipe: ["--use-angle=gl-egl"],
+};
+
 // Chromium, or exit 77 (ctest's skip) with one line saying why it could not start.
-export async function startBrowser() {
+export async function startBrowser(renderer = "swiftshader") {
+  if (!kRendererArgs[renderer]) throw new Error(`unknown renderer "${renderer}": llvmpipe or swiftshader`);
   const executablePath = process.env.CHROMIUM || "/usr/bin/chromium";
   try {
     return await puppeteer.launch({
       executablePath, headless: true,
-      // Software WebGL 2 (SwiftShader): this machine has no GPU.
-      args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+      args: ["--no-sandbox", ...kRendererArgs[renderer], "--ignore-gpu-blocklist",
              "--disable-background-timer-throttling", "--disable-renderer-backgrounding"],
     });
   } catch (error) {

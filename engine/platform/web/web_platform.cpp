@@ -6,6 +6,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
+#include "engine/platform/platform_services.h"
 #include "engine/render/camera.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
@@ -32,6 +33,18 @@ ImGuiIO* GuiInput() {
 void WebPlatform::SetCanvasSize(glm::vec2 newCssSize, glm::ivec2 pixelSize) {
     cssSize = glm::max(newCssSize, glm::vec2(1.0f));
     drawableSize = glm::max(pixelSize, glm::ivec2(1));
+}
+
+void WebPlatform::Queue(BrowserEvent event) {
+    if (event.kind == BrowserEventKind::Hidden || event.kind == BrowserEventKind::Shown)
+        PauseSound(event.kind == BrowserEventKind::Hidden);
+    wasHidden = wasHidden || event.kind == BrowserEventKind::Hidden;
+    pending.push_back(std::move(event));
+}
+
+void WebPlatform::PauseSound(bool isPausing) {
+    if (auto* services = runtime.GetSystem<PlatformServices>())
+        services->GetAudio().SetPaused(isPausing);
 }
 
 bool WebPlatform::TakeWasHidden() {

@@ -3,7 +3,8 @@
 // window's are: touch first (the first finger down is the primary pointer, every further finger its own
 // pointer 1, 2, ... for as long as it is held), the mouse as the primary pointer too, and the desktop's keys
 // (Space or the Up arrow held is a finger on the joystick pushed forward; F1 raises DebugMenuRequested).
-// While the page is hidden the game is paused (time scale 0) and every held pointer is let go.
+// While the page is hidden the game is paused (time scale 0), its sound too, and every held pointer is let
+// go.
 //
 //   auto& platform = runtime.AddSystem<WebPlatform>(runtime);   // before the other systems
 //   platform.Queue(event);                                      // from the browser's callbacks
@@ -30,11 +31,9 @@ class WebPlatform : public System {
 public:
     explicit WebPlatform(Runtime& runtime) : runtime(runtime) {}
 
-    // Events wait here until the next frame begins, so each is routed inside that frame.
-    void Queue(BrowserEvent event) {
-        wasHidden = wasHidden || event.kind == BrowserEventKind::Hidden;
-        pending.push_back(std::move(event));
-    }
+    // Events wait here until the next frame begins, so each is routed inside that frame. The page's sound
+    // pauses and goes on at once, since a hidden page gets no frames.
+    void Queue(BrowserEvent event);
     // The canvas's size on the page (CSS pixels, what events report) and in drawing pixels.
     void SetCanvasSize(glm::vec2 cssSize, glm::ivec2 pixelSize);
     glm::ivec2 DrawableSize() const { return drawableSize; }
@@ -69,6 +68,7 @@ private:
     void KeyFingerDown();
     void OnHidden();
     void OnShown();
+    void PauseSound(bool isPausing);
 
     Runtime& runtime;
     std::vector<BrowserEvent> pending;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/time.h"
+#include "engine/platform/platform_services.h"
 #include "engine/platform/web/web_platform.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/pointer_handlers.h"
@@ -202,6 +203,20 @@ TEST_F(WebInput, HidingThePagePausesAndLetsGoOfEveryFingerAndKey) {
     Send(Touch(BrowserEventKind::TouchStart, 9, 135.0f, 430.0f));
     ui.harness.Advance();
     EXPECT_TRUE(Input().IsPointerHeld(kPrimaryPointerId));
+}
+
+TEST_F(WebInput, TheSoundPausesTheMomentThePageIsHiddenBeforeAnyFrame) {
+    // A hidden page gets no frames: the sound cannot wait for the next one to stop.
+    RecordingAudio& audio = ui.harness.GetRuntime().AddSystem<PlatformServices>().UseAudio<RecordingAudio>();
+    platform.Queue(Page(BrowserEventKind::Hidden));
+    EXPECT_TRUE(audio.IsPaused());
+    EXPECT_FALSE(platform.IsPaused());
+    platform.Queue(Page(BrowserEventKind::Shown));
+    EXPECT_FALSE(audio.IsPaused());
+    platform.Queue(Page(BrowserEventKind::Hidden));
+    platform.OnFrameBegin();
+    EXPECT_TRUE(audio.IsPaused());
+    EXPECT_TRUE(platform.IsPaused());
 }
 
 TEST_F(WebInput, AScaleSetWhileHiddenIsKeptWhenThePageShowsAgain) {
