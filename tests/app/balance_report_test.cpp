@@ -108,8 +108,23 @@ TEST(BalanceReport, TargetsAreReadFromTheLevelsBalanceTargets) {
     app_test::TempFolder folder;
     std::filesystem::copy(STONESPRINT_ASSETS_DIR, folder.Path() / "assets",
                           std::filesystem::copy_options::recursive);
+    // The shipped levels carry targets of their own: level 1 loses its, level 2 gets the test's.
+    const auto withoutTargets = [](const std::filesystem::path& file) {
+        nlohmann::json document = nlohmann::json::parse(std::ifstream(file));
+        nlohmann::json& components = document["objects"][0]["components"];
+        for (auto component = components.begin(); component != components.end();) {
+            if ((*component)["type"] == "BalanceTargets")
+                component = components.erase(component);
+            else
+                ++component;
+        }
+        return document;
+    };
+    const std::filesystem::path firstLevel = folder.Path() / "assets/levels/level1.json";
+    const nlohmann::json firstDocument = withoutTargets(firstLevel);
+    std::ofstream(firstLevel) << firstDocument.dump();
     const std::filesystem::path level = folder.Path() / "assets/levels/level2.json";
-    nlohmann::json document = nlohmann::json::parse(std::ifstream(level));
+    nlohmann::json document = withoutTargets(level);
     document["objects"][0]["components"].push_back(
         {{"type", "BalanceTargets"}, {"careful", {0.4, 0.7}}, {"idle", {0, 0}}});
     std::ofstream(level) << document.dump();

@@ -42,7 +42,7 @@ namespace fs = std::filesystem;
 constexpr int kWidth = 540;
 constexpr int kHeight = 1170;
 // A frame of seed 1's first race in which the watcher looks (the tap comes at frame 45).
-constexpr int kLookFrame = 215;
+constexpr int kLookFrame = 248;
 
 struct Rgb {
     int r = 0;
