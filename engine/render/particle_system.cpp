@@ -115,7 +115,10 @@ void ParticleSystem::EmitOne(const glm::vec3& origin, const glm::quat& rotation)
     Particle particle;
     particle.position = start;
     particle.velocity = rotation * direction * startSpeed;
-    particle.color = hasColorOverLifetime ? startColor * colorOverLifetimeStart : startColor;
+    particle.startColor =
+        startColorCycle.empty() ? startColor : startColorCycle[emittedCount % startColorCycle.size()];
+    ++emittedCount;
+    particle.color = hasColorOverLifetime ? particle.startColor * colorOverLifetimeStart : particle.startColor;
     particle.size = startSize;
     particle.lifetime = startLifetime;
     particles.push_back(particle);
@@ -178,7 +181,7 @@ void ParticleSystem::Simulate(float deltaTime) {
         if (hasColorOverLifetime) {
             const float t =
                 particle.lifetime > 0.0f ? std::clamp(particle.age / particle.lifetime, 0.0f, 1.0f) : 1.0f;
-            particle.color = startColor * glm::mix(colorOverLifetimeStart, colorOverLifetimeEnd, t);
+            particle.color = particle.startColor * glm::mix(colorOverLifetimeStart, colorOverLifetimeEnd, t);
         }
     }
     // A NaN lifetime never compares; such particles are gone at once rather than never.
@@ -257,6 +260,7 @@ void ParticleSystem::Reflect(FieldVisitor& visitor) {
     visitor.Field("startSpeed", startSpeed);
     visitor.Field("startSize", startSize);
     visitor.Field("startColor", startColor);
+    visitor.Field("startColorCycle", startColorCycle);
     visitor.Field("gravityModifier", gravityModifier);
     visitor.Field("rateOverTime", rateOverTime);
     visitor.Field("bursts", bursts);

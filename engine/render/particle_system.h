@@ -35,6 +35,7 @@ struct Particle {
     glm::vec3 position{0.0f};  // (world units)
     glm::vec3 velocity{0.0f};  // (world units/s)
     glm::vec4 color{1.0f};
+    glm::vec4 startColor{1.0f};  // the colour it was born with, which colour over life multiplies
     float size = 1.0f;      // (world units)
     float age = 0.0f;       // (s)
     float lifetime = 1.0f;  // (s)
@@ -51,6 +52,9 @@ public:
     float startSpeed = 5.0f;          // (world units/s)
     float startSize = 1.0f;           // (world units)
     glm::vec4 startColor{1.0f};
+    // When not empty, particles take these colours in turn instead of startColor (confetti in many
+    // colours). Taken in turn rather than drawn, so the random draws per particle stay the same.
+    std::vector<glm::vec4> startColorCycle;
     float gravityModifier = 0.0f;  // times the world's gravity, 9.81 world units/s^2 downwards
     float rateOverTime = 10.0f;    // (particles/s)
     std::vector<ParticleBurst> bursts;
@@ -109,6 +113,7 @@ private:
 
     std::vector<Particle> particles;
     float playbackTime = 0.0f;
+    size_t emittedCount = 0;  // particles emitted so far, for the turn in startColorCycle
     float rateCarry = 0.0f;  // the fraction of a particle the rate has owed since the last emission
     bool isPlaying = false;
     bool isEmitting = false;

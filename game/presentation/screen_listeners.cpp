@@ -5,6 +5,7 @@
 #include "game/flow/flow_links.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
+#include "game/flow/level_object.h"
 #include "game/presentation/camera_manager.h"
 #include "game/presentation/name_manager.h"
 #include "game/presentation/ui_manager.h"
@@ -46,6 +47,16 @@ void ConnectWatcher(Looker& watcher) {
     });
 }
 
+// The race is decided and the end panel takes the screen: the watcher's sign, left up when the decision
+// stopped it mid-look, would hang between the place and the praise.
+void TakeDownTheWatchersSign() {
+    const LevelManager* levels = LevelManager::Instance();
+    const LevelObject* level = levels != nullptr ? levels->currentLevel.Get() : nullptr;
+    if (level == nullptr || !level->looker || !level->looker->warningText)
+        return;
+    level->looker->warningText->SetActive(false);
+}
+
 void ConnectRace(GameManager& race) {
     race.OnLevelResetEvent.Add([](GameManager&) { UIManager::Instance()->UpdateLevelText(); });
     race.OnLevelStartedEvent.Add([](GameManager&) {
@@ -55,10 +66,12 @@ void ConnectRace(GameManager& race) {
     });
     race.OnRankingChangedEvent.Add([](GameManager&) { UIManager::Instance()->UpdateRankingList(); });
     race.OnLevelWonEvent.Add([](GameManager&, int32_t place) {
+        TakeDownTheWatchersSign();
         UIManager::Instance()->UpdateWinUI(place);
         UIManager::Instance()->ShowPanel(PanelType::Win);
     });
     race.OnLevelLostEvent.Add([](GameManager&, int32_t place) {
+        TakeDownTheWatchersSign();
         UIManager::Instance()->UpdateLoseUI(place);
         UIManager::Instance()->ShowPanel(PanelType::Lose);
     });

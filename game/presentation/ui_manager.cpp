@@ -22,6 +22,7 @@ void UIManager::Reflect(engine::FieldVisitor& visitor) {
     visitor.Field("loseRankText", loseRankText);
     visitor.Field("tutorialText", tutorialText);
     visitor.Field("levelText", levelText);
+    visitor.Field("startLevelText", startLevelText);
     visitor.Field("winRankText", winRankText);
     visitor.Field("winMessageText", winMessageText);
     visitor.Field("loseMessageText", loseMessageText);
@@ -71,8 +72,11 @@ void UIManager::HideFadePanel() {
 }
 
 void UIManager::UpdateLevelText() {
+    const std::string wording = "Level " + std::to_string(int64_t{LevelManager::SavedLevelCount()} + 1);
     if (levelText)
-        levelText->text = "Level " + std::to_string(int64_t{LevelManager::SavedLevelCount()} + 1);
+        levelText->text = wording;
+    if (startLevelText)
+        startLevelText->text = wording;
 }
 
 void UIManager::UpdateWinUI(int32_t order) {
@@ -121,6 +125,8 @@ void UIManager::CheckStopText() {
 }
 
 void UIManager::ShowTutorialIfUnplayed() {
+    // A new race: nobody is stone yet, whatever the last race ended in.
+    isTutorialAside = false;
     if (GetRuntime().Settings().GetString(PrefsTutorialKey, "false") != "false")
         HideTutorial();
     else
@@ -128,6 +134,7 @@ void UIManager::ShowTutorialIfUnplayed() {
 }
 
 void UIManager::SetTutorialAsideForStone(bool isStone) {
+    isTutorialAside = isStone;
     if (isStone)
         HidePanel(PanelType::Tutorial);
     else if (isTutorialUp)
@@ -136,7 +143,8 @@ void UIManager::SetTutorialAsideForStone(bool isStone) {
 
 void UIManager::ShowTutorial() {
     isTutorialUp = true;
-    ShowPanel(PanelType::Tutorial, false);
+    if (!isTutorialAside)
+        ShowPanel(PanelType::Tutorial, false);
     if (tutorialText)
         CoreExtensions::TransformExtensions::Show(*tutorialText);
 }

@@ -40,6 +40,8 @@ public:
 private:
     engine::Handle<engine::Text> tutorialText;
     engine::Handle<engine::Text> levelText;
+    // Optional: the level's number again on the start screen, kept in step with levelText.
+    engine::Handle<engine::Text> startLevelText;
     engine::Handle<engine::Text> winRankText;
     engine::Handle<engine::Text> winMessageText;
     // Optional: the short line under the place after a loss.
@@ -91,6 +93,8 @@ private:
 
     // Whether the hint is up for this race (it may be set aside while the player is stone).
     bool isTutorialUp = false;
+    // The player is stone: the hint stays aside even when a look would bring it up.
+    bool isTutorialAside = false;
 
     // Place text of a 1-based place: "1st", "2nd", "3rd", else "{n}th".
     static std::string GetOrderText(int32_t order);

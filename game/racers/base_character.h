@@ -144,6 +144,8 @@ public:
     Pushable* TargetPushable() const { return targetPushable.Get(); }
     // The racer the person holding the phone controls: it feels every contact with another racer.
     virtual bool IsPlayer() const { return false; }
+    // The racer's renderers with their material sets; the first is the body that carries its colour.
+    const std::vector<MeshMaterialData>& MeshMaterials() const { return meshMaterialData; }
 
     // --- Virtual operations, in slot order. ---
     // Before the first frame; the base does nothing.

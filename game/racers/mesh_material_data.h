@@ -27,6 +27,7 @@ public:
     // Puts the normal / the stone set on the renderer; without a renderer, one error line and no change.
     void SetDefault() const;
     void SetStone() const;
+    const MaterialList& DefaultMaterials() const { return defaultMaterials; }
 
     void Reflect(engine::FieldVisitor& visitor);
 

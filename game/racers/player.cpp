@@ -34,6 +34,7 @@ void Player::Reflect(engine::FieldVisitor& visitor) {
     visitor.Field("stoneBreakTapAmount", stoneBreakTapAmount,
                   CoreExtensions::CustomHeaderAttribute("Stone Pose"));
     visitor.Field("reloadTapTransform", reloadTapTransform);
+    visitor.Field("reloadTapArea", reloadTapArea);
     visitor.Field("animationDelay", animationDelay);
     visitor.Field("stoneBreakParticle", stoneBreakParticle);
     visitor.Field("stonePoseBreakProgressImage", stonePoseBreakProgressImage);
@@ -52,6 +53,12 @@ void Player::OnDestroyed() {
 }
 
 void Player::CalculateScreenLimits() {
+    if (reloadTapArea) {
+        const glm::vec2 size = reloadTapArea->Rect().Size();
+        screenLimits = CoreExtensions::Vector2Range(size * 0.1f, size * 0.9f);
+        hasScreenLimits = true;
+        return;
+    }
     engine::Canvas* canvas = GetScene().FindFirst<engine::Canvas>();
     if (canvas == nullptr)
         return;

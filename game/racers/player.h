@@ -41,6 +41,9 @@ private:
     CoreExtensions::FloatRange animationDelay;
     // Played at every tap.
     engine::Handle<engine::ParticleSystem> stoneBreakParticle;
+    // Optional: the element the tap hint jumps about in (its parent, anchored at its lower-left corner),
+    // so the hint stays by the progress ring; unset, it jumps about the whole canvas.
+    engine::Handle<engine::RectTransform> reloadTapArea;
     // Where the tap hint may be placed (canvas units); computed before the first frame.
     CoreExtensions::Vector2Range screenLimits;
     bool hasScreenLimits = false;

@@ -1,9 +1,13 @@
 // Particle effects: bursts, rates, lifetimes, gravity and colour over life, and playing and stopping with
 // or without child effects; all counted headless.
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "engine/testing/harness.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime_scope.h"
 #include "engine/core/time.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/register_render_components.h"
@@ -313,6 +317,58 @@ TEST(ParticleAutoPlay, WaitsForTheFirstFrameAndRepeatsOnReactivation) {
     stoppedEarly->GetGameObject().SetActive(false);
     stoppedEarly->GetGameObject().SetActive(true);
     EXPECT_TRUE(stoppedEarly->IsPlaying());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Confetti in many colours: each particle takes the next colour of the cycle, fading over life from its
+// own colour, and the cycle leaves the random draws (so the rest of a seeded race) as they were.
+TEST(ParticleColourCycle, ParticlesTakeTheColoursInTurnAndKeepTheirOwnOverLife) {
+    Harness harness;
+    auto& object = harness.GetScene().CreateObject("Confetti");
+    ParticleSystem* effect = AddBurstEffect(object, 7, 2.0f);
+    const std::vector<glm::vec4> cycle{{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    effect->startColorCycle = cycle;
+    effect->hasColorOverLifetime = true;
+    effect->colorOverLifetimeStart = glm::vec4(1.0f);
+    effect->colorOverLifetimeEnd = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
+    effect->Play();
+    harness.Advance();
+    ASSERT_EQ(effect->ParticleCount(), 7);
+    for (int32_t i = 0; i < 7; ++i) {
+        const glm::vec4 wanted = cycle[static_cast<size_t>(i) % cycle.size()];
+        const glm::vec4 color = effect->Particles()[static_cast<size_t>(i)].color;
+        EXPECT_EQ(glm::vec3(color), glm::vec3(wanted)) << i;
+        EXPECT_GT(color.w, 0.9f) << i;
+    }
+    harness.AdvanceSeconds(1.0f);
+    const glm::vec4 halfway = effect->Particles()[1].color;
+    EXPECT_EQ(glm::vec3(halfway), glm::vec3(cycle[1])) << "the fade keeps the particle's own colour";
+    EXPECT_NEAR(halfway.w, 0.5f, 0.05f);
+}
+
+TEST(ParticleColourCycle, TheCycleDrawsNoMoreRandomNumbers) {
+    std::vector<glm::vec3> positions[2];
+    for (int withCycle = 0; withCycle < 2; ++withCycle) {
+        Harness harness(9);
+        auto& object = harness.GetScene().CreateObject("Confetti");
+        ParticleSystem* effect = AddBurstEffect(object, 20, 2.0f);
+        effect->shapeRadius = 2.0f;
+        if (withCycle == 1)
+            effect->startColorCycle = {{1, 0, 0, 1}, {0, 1, 0, 1}};
+        effect->Play();
+        harness.Advance();
+        for (const Particle& particle : effect->Particles())
+            positions[withCycle].push_back(particle.position);
+        // What the game draws next is the same either way.
+        RuntimeScope scope(harness.GetRuntime());
+        positions[withCycle].push_back(glm::vec3(Random::Value()));
+    }
+    EXPECT_EQ(positions[0], positions[1]);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The whole flow on the shipped scene and level files, played through the UI's pointer events: the start
 // screen, the tap, running with the joystick, winning and losing, NEXT and RETRY, and the ranking board.
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -185,6 +186,46 @@ TEST(MainSceneFlow, TheTutorialBoxHidesWithItsTextAndShowsOnlyUntilTheTutorialIs
     EXPECT_EQ(played.ShownPanels(), "Gameplay") << "once played, a race starts without the hint";
 }
 
+// Stone before the watcher's first look: the look brings the hint up for this race, but not over the stone.
+TEST(MainSceneFlow, TheFirstLookWhileStoneKeepsTheHintAsideUntilTheRacerIsFree) {
+    MainSceneWorld world;
+    ASSERT_TRUE(world.LoadAndSettle());
+    ASSERT_TRUE(world.TapLabel("TAP TO PLAY"));
+    game::Player& player = world.ThePlayer();
+    player.OnTurnedToStoneEvent.Invoke(player);
+    game::UIManager::Instance()->CheckStopText();
+    EXPECT_EQ(world.ShownPanels(), "Gameplay BreakStone");
+    player.OnFreedEvent.Invoke(player);
+    EXPECT_EQ(world.ShownPanels(), "Gameplay Tutorial");
+}
+
+TEST(MainSceneFlow, TheStartScreenShowsTheLevelItStarts) {
+    for (const int savedLevel : {0, 2}) {
+        MainSceneWorld world;
+        world.harness.GetRuntime().Settings().SetInt("Level", savedLevel);
+        ASSERT_TRUE(world.LoadAndSettle());
+        const std::string wording = "Level " + std::to_string(savedLevel + 1);
+        ASSERT_EQ(world.ShownPanels(), "TapToPlay");
+        const auto label = world.screen.FindLabel(wording);
+        ASSERT_TRUE(label) << wording;
+        EXPECT_GT(label->Center().y, world.screen.ScreenSize().y * 0.8f) << "at the top of the screen";
+    }
+}
+
+// A race decided in the middle of a look: the sign comes down with the decision, so it never hangs
+// between the place and the praise of the end screen.
+TEST(MainSceneFlow, TheWatchersSignComesDownWhenTheRaceIsDecided) {
+    MainSceneWorld world;
+    ASSERT_TRUE(world.LoadAndSettle());
+    ASSERT_TRUE(world.TapLabel("TAP TO PLAY"));
+    for (int frame = 0; frame < 60 * 30 && !world.screen.FindWatcher()->isWarningShown; ++frame)
+        world.harness.Advance();
+    ASSERT_TRUE(world.screen.FindWatcher()->isWarningShown) << "the watcher looked";
+    world.Cross(world.ThePlayer(), 0.0f);
+    ASSERT_EQ(world.ShownPanels(), "Win");
+    EXPECT_FALSE(world.screen.FindWatcher()->isWarningShown);
+}
+
 TEST(MainSceneFlow, HoldingTheJoystickRunsAlongTheCamerasHeadingAndLiftingStopsAtOnce) {
     MainSceneWorld world;
     ASSERT_TRUE(world.LoadAndSettle());
@@ -315,13 +356,25 @@ TEST(MainSceneFlow, RetryPlacesAFreshCopyOfTheLevelWithNewNames) {
     EXPECT_EQ(fresh.size(), world.AiCount());
 }
 
+// A computer racer's line on the board: its name in the colour of its body, so it can be matched to its
+// figure on the track.
+std::string RivalLine(size_t place, const game::BaseCharacter& racer) {
+    static const std::map<std::string, std::string> kBodyColours{
+        {"racer_red", "#E53935"},    {"racer_yellow", "#FDD835"}, {"racer_purple", "#8E24AA"},
+        {"racer_orange", "#FB8C00"}, {"racer_teal", "#00897B"},   {"racer_pink", "#EC407A"}};
+    const std::string body = racer.MeshMaterials().front().DefaultMaterials().front()->AssetName();
+    EXPECT_TRUE(kBodyColours.count(body)) << body;
+    const std::string colour = kBodyColours.count(body) ? kBodyColours.at(body) : "?";
+    return std::to_string(place) + ". <color=" + colour + ">" + racer.CharacterName() + "</color>\n";
+}
+
 TEST(MainSceneFlow, TheBoardListsEveryRacerWithThePlayerInRedAndTheLeaderWearsTheCrown) {
     MainSceneWorld world;
     ASSERT_TRUE(world.LoadAndSettle());
     // Everyone stands level at the start: the order is the reset's, the player first.
     std::string expected = "<color=#FF0000>1. YOU</color>\n";
     for (size_t i = 0; i < world.AiCount(); ++i)
-        expected += std::to_string(i + 2) + ". " + world.Ai(i).CharacterName() + "\n";
+        expected += RivalLine(i + 2, world.Ai(i));
     EXPECT_EQ(world.TextOf("Canvas/Gameplay/RankingBoard"), expected);
     ASSERT_TRUE(world.TapLabel("TAP TO PLAY"));
     EXPECT_EQ(world.TextOf("Canvas/Gameplay/RankingBoard"), expected)
@@ -335,8 +388,8 @@ TEST(MainSceneFlow, TheBoardListsEveryRacerWithThePlayerInRedAndTheLeaderWearsTh
     std::string lines;
     for (size_t i = 0; i < ranking.size(); ++i) {
         const bool isPlayer = ranking[i].Get() == &world.ThePlayer();
-        const std::string line = std::to_string(i + 1) + ". " + ranking[i]->CharacterName();
-        lines += isPlayer ? "<color=#FF0000>" + line + "</color>\n" : line + "\n";
+        lines += isPlayer ? "<color=#FF0000>" + std::to_string(i + 1) + ". YOU</color>\n"
+                          : RivalLine(i + 1, *ranking[i]);
         EXPECT_EQ(MainSceneWorld::HasCrown(*ranking[i]), i == 0) << i;
         if (i > 0) {
             EXPECT_GE(ranking[i - 1]->GetTransform().Position().z, ranking[i]->GetTransform().Position().z);
