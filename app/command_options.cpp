@@ -291,9 +291,10 @@ std::vector<CommandOption> MakeOptions() {
                        }});
     options.push_back({.name = "--sound-log",
                        .valueName = "FILE.jsonl",
-                       .help = "With --script: write each moment the race's sound answers, with its frame, game "
-                               "time and the mixer's clock, to FILE, and keep the frames to the mixer's clock "
-                               "(for listening tests on SDL's disk audio driver; see the README)",
+                       .help =
+                           "With --script: write each moment the race's sound answers, with its frame, game "
+                           "time and the mixer's clock, to FILE, and keep the frames to the mixer's clock "
+                           "(for listening tests on SDL's disk audio driver; see the README)",
                        .read = [](const std::string& text, Given given, CommandLine& line) {
                            if (text.empty() || !given.Has("--script") || given.Has("--replay"))
                                return Takes("a file, and --script with it", text);

@@ -44,7 +44,8 @@ void ListenToRacer(game::BaseCharacter& racer) {
     racer.OnTurnedToStoneEvent.Add(&WriteRacerMoment<&kStone>);
     racer.OnStoneTappedEvent.Add([](game::BaseCharacter& stone, int32_t taps, int32_t needed) {
         if (SoundLog* log = LogOf(stone))
-            log->Write("tap", WhoIs(stone), ",\"taps\":" + std::to_string(taps) + ",\"needed\":" + std::to_string(needed));
+            log->Write("tap", WhoIs(stone),
+                       ",\"taps\":" + std::to_string(taps) + ",\"needed\":" + std::to_string(needed));
     });
     racer.OnFreedEvent.Add(&WriteRacerMoment<&kFreed>);
     racer.OnPushStartedEvent.Add(&WriteRacerMoment<&kPush, game::Pushable>);
@@ -119,7 +120,8 @@ void SoundLog::ListenForMoments() {
 
 void SoundLog::Write(const char* moment, const char* who, const std::string& extra) {
     char head[160];
-    std::snprintf(head, sizeof head, "{\"frame\":%lld,\"time\":%.4f,\"mixed\":%llu,\"moment\":\"%s\",\"who\":\"%s\"",
+    std::snprintf(head, sizeof head,
+                  "{\"frame\":%lld,\"time\":%.4f,\"mixed\":%llu,\"moment\":\"%s\",\"who\":\"%s\"",
                   static_cast<long long>(frame), engine::Time::GameTime(),
                   static_cast<unsigned long long>(clock()), moment, who);
     pending.push_back(head + extra);

@@ -310,8 +310,8 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
             return 1;
         }
         std::string problem;
-        soundLog = SoundLog::Open(windowed->GetRuntime(), *run.soundLog, [audio] { return audio->MixedFrames(); },
-                                  problem);
+        soundLog = SoundLog::Open(
+            windowed->GetRuntime(), *run.soundLog, [audio] { return audio->MixedFrames(); }, problem);
         if (soundLog == nullptr) {
             engine::Log::Error("Sound log " + run.soundLog->string() + ": " + problem);
             return 1;

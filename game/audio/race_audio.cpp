@@ -29,8 +29,8 @@ constexpr float kComputerMomentVolume = 0.6f;
 constexpr float kLoudCrateHit = 2.5f;
 
 constexpr std::array<const char*, static_cast<size_t>(RaceSound::Count)> kSoundNames{
-    "run",    "warning",  "gaze_strike", "stone_crack", "chip_0", "chip_1", "chip_2", "chip_3", "chip_4",
-    "shatter", "crate_push", "crate_hit", "punch", "finish", "win", "lose", "button", "music"};
+    "run",     "warning",    "gaze_strike", "stone_crack", "chip_0", "chip_1", "chip_2", "chip_3", "chip_4",
+    "shatter", "crate_push", "crate_hit",   "punch",       "finish", "win",    "lose",   "button", "music"};
 
 }  // namespace
 
@@ -187,7 +187,8 @@ void RaceAudio::FollowRun(Racer& racer, bool isPlayer) {
     float pan = 0.0f;
     Place(character, volume, pan);
     const bool isRunning = !isDecided && character.IsMobile() && !character.IsIdle() &&
-                           !character.HasTurnedToStone() && !character.didFinish && (isPlayer || volume > 0.0f);
+                           !character.HasTurnedToStone() && !character.didFinish &&
+                           (isPlayer || volume > 0.0f);
     if (isRunning && !racer.isRunning) {
         racer.run = audio.Play(sounds[static_cast<size_t>(RaceSound::Run)], {volume, pan, true});
     } else if (!isRunning && racer.isRunning) {

@@ -2,12 +2,12 @@
 // The sound of a race. It hears the racers, the watcher and the race manager through their signals
 // (audio_listeners.cpp) and plays each moment inside the call that raises it: the warning as the watcher
 // starts to turn, the strike of its gaze, the crack of stone, a chip for each tap on the stone (higher as
-// the taps near the ones the stone needs), the shatter when free, a crate pushed and a crate crashing into a wall, a punch landing, the
-// player's finish, and the win or the lose. The computer racers' moments are fainter and panned by their
-// side of the screen. Each frame it follows who runs, for the run loop, and a click plays for every
-// button. Under it all the music loop, ducked from the moment the watcher faces the racers until its back
-// is turned again. It also owns the sound button: ToggleSound mutes and unmutes, and the choice is kept in
-// the settings store.
+// the taps near the ones the stone needs), the shatter when free, a crate pushed and a crate crashing into a
+// wall, a punch landing, the player's finish, and the win or the lose. The computer racers' moments are
+// fainter and panned by their side of the screen. Each frame it follows who runs, for the run loop, and a
+// click plays for every button. Under it all the music loop, ducked from the moment the watcher faces the
+// racers until its back is turned again. It also owns the sound button: ToggleSound mutes and unmutes, and
+// the choice is kept in the settings store.
 
 #include <array>
 #include <utility>

@@ -1,9 +1,9 @@
 // A scripted race in a window under its own Xvfb, heard through SDL's disk audio driver: the mix the
 // device was handed is written to a file, and the game logs each moment with the mixer's clock
 // (--sound-log). Every moment of the player's race is found in the file as its own effect, starting in
-// the moment's frame or within 50 ms of its end; before the race and after its last sound the file is silent, and a muted
-// game's file is silent throughout. The music is turned down to 0 in the settings, so that what is heard
-// is the effects alone. Skipped, with the reason, only where Xvfb cannot start.
+// the moment's frame or within 50 ms of its end; before the race and after its last sound the file is silent,
+// and a muted game's file is silent throughout. The music is turned down to 0 in the settings, so that what
+// is heard is the effects alone. Skipped, with the reason, only where Xvfb cannot start.
 
 #include <algorithm>
 #include <cmath>
@@ -38,8 +38,8 @@ std::string RaceScript() {
     // Frames the finger is down, each run ended as the watcher starts to turn.
     const int runs[][2] = {{284, 350}, {440, 540}, {629, 766}, {870, 987}, {1091, 1700}};
     for (const auto& run : runs) {
-        script += std::to_string(run[0]) + " down 135 500\n" + std::to_string(run[0] + 2) + " drag 135 475\n" +
-                  std::to_string(run[1]) + " up\n";
+        script += std::to_string(run[0]) + " down 135 500\n" + std::to_string(run[0] + 2) +
+                  " drag 135 475\n" + std::to_string(run[1]) + " up\n";
     }
     return script;
 }
@@ -78,9 +78,9 @@ std::vector<Moment> ReadMoments(const fs::path& file) {
 // The effect each of the player's (and the watcher's and the race's) moments must be heard as.
 std::string EffectOf(const Moment& moment) {
     static const std::map<std::string, std::string> kEffects = {
-        {"start", "button"},       {"run", "run"},         {"warning", "warning"}, {"strike", "gaze_strike"},
-        {"stone", "stone_crack"},  {"freed", "shatter"},   {"push", "crate_push"}, {"crate_hit", "crate_hit"},
-        {"punch", "punch"},        {"finish", "finish"},   {"win", "win"},         {"lose", "lose"}};
+        {"start", "button"},      {"run", "run"},       {"warning", "warning"}, {"strike", "gaze_strike"},
+        {"stone", "stone_crack"}, {"freed", "shatter"}, {"push", "crate_push"}, {"crate_hit", "crate_hit"},
+        {"punch", "punch"},       {"finish", "finish"}, {"win", "win"},         {"lose", "lose"}};
     if (moment.name == "tap") {
         // Five chips rise over the taps the stone needs.
         const int32_t step = std::clamp((moment.taps - 1) * 5 / std::max(moment.needed, 1), 0, 4);
@@ -97,7 +97,8 @@ struct HeardRun {
 };
 
 // The race, heard: `settings` is the data folder's settings file.
-HeardRun ListenToRace(const fs::path& folder, const std::string& script, int frames, const std::string& settings) {
+HeardRun ListenToRace(const fs::path& folder, const std::string& script, int frames,
+                      const std::string& settings) {
     const fs::path data = folder / "data";
     fs::create_directories(data);
     std::ofstream(data / "settings.json") << settings;
@@ -107,11 +108,11 @@ HeardRun ListenToRace(const fs::path& folder, const std::string& script, int fra
     run.log = folder / "moments.jsonl";
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", run.output.c_str(), 1);
-    run.outcome = app_test::RunProcess(STONESPRINT_EXECUTABLE,
-                                       {"--script", (folder / "race.txt").string(), "--frames", std::to_string(frames),
-                                        "--seed", "3", "--window", "270x585", "--data-dir", data.string(),
-                                        "--sound-log", run.log.string()},
-                                       folder);
+    run.outcome = app_test::RunProcess(
+        STONESPRINT_EXECUTABLE,
+        {"--script", (folder / "race.txt").string(), "--frames", std::to_string(frames), "--seed", "3",
+         "--window", "270x585", "--data-dir", data.string(), "--sound-log", run.log.string()},
+        folder);
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
     return run;
@@ -145,13 +146,17 @@ TEST(Listening, EveryMomentOfThePlayersRaceIsHeardAsItsEffectWithin50Ms) {
     ASSERT_TRUE(met.count("win") + met.count("lose") == 1) << "the race was not decided";
 
     std::map<std::string, std::vector<float>> effects;
-    for (const char* name : {"button", "run", "warning", "gaze_strike", "stone_crack", "chip_0", "chip_1", "chip_2",
-                             "chip_3", "chip_4", "shatter", "crate_push", "crate_hit", "punch", "finish", "win", "lose"}) {
-        const auto samples = listening_test::ReadEffect(fs::path(STONESPRINT_ASSETS_DIR) / "audio" / (std::string(name) + ".wav"));
+    for (const char* name :
+         {"button", "run", "warning", "gaze_strike", "stone_crack", "chip_0", "chip_1", "chip_2", "chip_3",
+          "chip_4", "shatter", "crate_push", "crate_hit", "punch", "finish", "win", "lose"}) {
+        const auto samples = listening_test::ReadEffect(fs::path(STONESPRINT_ASSETS_DIR) / "audio" /
+                                                        (std::string(name) + ".wav"));
         ASSERT_TRUE(samples.has_value()) << name;
         effects[name] = *samples;
     }
-    const auto isSounding = [](const Moment& moment) { return moment.name != "look" && moment.name != "turned_back"; };
+    const auto isSounding = [](const Moment& moment) {
+        return moment.name != "look" && moment.name != "turned_back";
+    };
     // Whether another moment starts within `seconds` of this one (the computer racers' too).
     const auto hasCompany = [&](const Moment& moment, double seconds) {
         return std::any_of(moments.begin(), moments.end(), [&](const Moment& other) {
@@ -165,19 +170,23 @@ TEST(Listening, EveryMomentOfThePlayersRaceIsHeardAsItsEffectWithin50Ms) {
         // The music's duck and its return have no effect of their own. The run loop is looked for where the
         // player first sets off: later, every computer racer sets off with the player after each look, all
         // with the same loop.
-        if (moment.who == "ai" || !isSounding(moment) || (moment.name == "run" && !std::exchange(isFirstRun, false)))
+        if (moment.who == "ai" || !isSounding(moment) ||
+            (moment.name == "run" && !std::exchange(isFirstRun, false)))
             continue;
         const std::string effect = EffectOf(moment);
         ASSERT_EQ(effects.count(effect), 1u) << "a moment without a sound: " << moment.name;
         const std::vector<float>& samples = effects[effect];
         // The sound starts in the moment's frame, or within 50 ms of its end.
-        const double late = kMostLate + static_cast<double>(moment.frameEnd - moment.frameStart) / kOutputRate;
-        const listening_test::Found found = listening_test::FindEffect(*output, samples, moment.frameStart, 0.02,
-                                                                       late + 0.03, listening_test::SpanOf(samples));
+        const double late =
+            kMostLate + static_cast<double>(moment.frameEnd - moment.frameStart) / kOutputRate;
+        const listening_test::Found found = listening_test::FindEffect(
+            *output, samples, moment.frameStart, 0.02, late + 0.03, listening_test::SpanOf(samples));
         // Two moments a frame apart (the last tap and the shatter) are heard over each other.
         const double least = hasCompany(moment, 0.1) ? kLeastLikenessInCompany : kLeastLikeness;
-        EXPECT_GE(found.correlation, least) << moment.name << " in frame " << moment.frame << " is not heard as " << effect;
-        EXPECT_GE(found.secondsAfter, -0.001) << moment.name << " in frame " << moment.frame << " ahead of it";
+        EXPECT_GE(found.correlation, least)
+            << moment.name << " in frame " << moment.frame << " is not heard as " << effect;
+        EXPECT_GE(found.secondsAfter, -0.001)
+            << moment.name << " in frame " << moment.frame << " ahead of it";
         EXPECT_LE(found.secondsAfter, late) << moment.name << " in frame " << moment.frame << " heard late";
         // Where nothing else starts near it, no other effect is as like what is heard as its own. (The
         // race's start is not alone: every computer racer sets off at it.)
@@ -187,20 +196,23 @@ TEST(Listening, EveryMomentOfThePlayersRaceIsHeardAsItsEffectWithin50Ms) {
         for (const auto& [name, other] : effects) {
             if (name == effect)
                 continue;
-            const double likeness =
-                listening_test::FindEffect(*output, other, moment.frameStart, 0.0, late, listening_test::SpanOf(samples))
-                    .correlation;
-            EXPECT_LT(likeness, found.correlation) << moment.name << " in frame " << moment.frame << " sounds like " << name;
+            const double likeness = listening_test::FindEffect(*output, other, moment.frameStart, 0.0, late,
+                                                               listening_test::SpanOf(samples))
+                                        .correlation;
+            EXPECT_LT(likeness, found.correlation)
+                << moment.name << " in frame " << moment.frame << " sounds like " << name;
         }
     }
     EXPECT_GE(alone, 3) << "too few moments heard on their own to tell the effects apart";
 
     // Nothing before the race's first sound, and nothing once its last has played out.
-    const auto start = std::find_if(moments.begin(), moments.end(), [](const Moment& m) { return m.name == "start"; });
+    const auto start =
+        std::find_if(moments.begin(), moments.end(), [](const Moment& m) { return m.name == "start"; });
     ASSERT_NE(start, moments.end());
     ASSERT_GT(start->frameStart, kOutputRate / 2) << "the output should open with a stretch of silence";
     EXPECT_TRUE(output->IsSilent(0, static_cast<size_t>(start->frameStart)));
-    EXPECT_FALSE(output->IsSilent(static_cast<size_t>(start->frameStart), static_cast<size_t>(start->frameEnd) + kOutputRate / 10));
+    EXPECT_FALSE(output->IsSilent(static_cast<size_t>(start->frameStart),
+                                  static_cast<size_t>(start->frameEnd) + kOutputRate / 10));
     const auto end = std::find_if(moments.begin(), moments.end(),
                                   [](const Moment& m) { return m.name == "win" || m.name == "lose"; });
     const size_t endSamples = effects[EffectOf(*end)].size() * 2;

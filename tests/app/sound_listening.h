@@ -49,13 +49,15 @@ inline std::optional<MixedOutput> ReadDiskOutput(const std::filesystem::path& fi
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     MixedOutput output;
     output.samples.resize(bytes.size() / sizeof(int16_t));
-    std::copy_n(bytes.data(), output.samples.size() * sizeof(int16_t), reinterpret_cast<char*>(output.samples.data()));
+    std::copy_n(bytes.data(), output.samples.size() * sizeof(int16_t),
+                reinterpret_cast<char*>(output.samples.data()));
     output.mono.resize(output.Frames() / 2);
     for (size_t n = 0; n < output.mono.size(); ++n) {
         const size_t at = n * 4;
-        output.mono[n] = (static_cast<float>(output.samples[at]) + static_cast<float>(output.samples[at + 1]) +
-                          static_cast<float>(output.samples[at + 2]) + static_cast<float>(output.samples[at + 3])) /
-                         2.0f;
+        output.mono[n] =
+            (static_cast<float>(output.samples[at]) + static_cast<float>(output.samples[at + 1]) +
+             static_cast<float>(output.samples[at + 2]) + static_cast<float>(output.samples[at + 3])) /
+            2.0f;
     }
     return output;
 }
@@ -105,7 +107,8 @@ inline Found FindEffect(const MixedOutput& output, const std::vector<float>& eff
                 product += sample * effect[i];
             energy += sample * sample;
         }
-        const double correlation = energy > 0.0 && effectEnergy > 0.0 ? product / std::sqrt(energy * effectEnergy) : 0.0;
+        const double correlation =
+            energy > 0.0 && effectEnergy > 0.0 ? product / std::sqrt(energy * effectEnergy) : 0.0;
         if (correlation > best.correlation) {
             best.correlation = correlation;
             best.frame = lag * 2;

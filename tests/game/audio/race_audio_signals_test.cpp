@@ -92,13 +92,18 @@ TEST_F(RaceAudioSignalsTest, ThePlayersStoneIsStruckCracksChipsOverItsOwnTapsAnd
 // A crate the player pushes at a run into a wall crashes once, heard loud next to the player, however
 // long it is pressed on against the wall.
 TEST_F(RaceAudioSignalsTest, ACratePushedIntoAWallCrashesOnceAndLoud) {
-    Load({{{"name", "Ground"}, {"position", {0, -0.5, 0}}, {"components", {{{"type", "BoxCollider"}, {"size", {40, 1, 40}}}}}},
+    Load({{{"name", "Ground"},
+           {"position", {0, -0.5, 0}},
+           {"components", {{{"type", "BoxCollider"}, {"size", {40, 1, 40}}}}}},
           {{"name", "Crate"},
            {"tag", "Pushable"},
            {"position", {0, 0.5f, 1.2f}},
            {"components", {{{"type", "BoxCollider"}, {"size", {1, 1, 1}}}, {{"type", "Pushable"}}}}},
-          {{"name", "Wall"}, {"position", {0, 1, 4}}, {"components", {{{"type", "BoxCollider"}, {"size", {6, 2, 1}}}}}},
-          PlayerRacer({0, 0.05f, 0}, {{"pushingMovementSpeed", 0.05f}}), Sound()});
+          {{"name", "Wall"},
+           {"position", {0, 1, 4}},
+           {"components", {{{"type", "BoxCollider"}, {"size", {6, 2, 1}}}}}},
+          PlayerRacer({0, 0.05f, 0}, {{"pushingMovementSpeed", 0.05f}}),
+          Sound()});
     auto* player = Find<Player>("Player");
     Steps(1);
     player->OnLevelStart();

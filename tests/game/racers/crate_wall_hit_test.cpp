@@ -39,12 +39,15 @@ constexpr float kCrateFarFace = 1.7f;
 TEST_P(CrateWallHitTest, ACrashIsHeardOncePerImpactHardEnough) {
     const WallCase& wallCase = GetParam();
     std::vector<nlohmann::json> objects = {
-        {{"name", "Ground"}, {"position", {0, -0.5, 0}}, {"components", {{{"type", "BoxCollider"}, {"size", {40, 1, 40}}}}}},
+        {{"name", "Ground"},
+         {"position", {0, -0.5, 0}},
+         {"components", {{{"type", "BoxCollider"}, {"size", {40, 1, 40}}}}}},
         {{"name", "Crate"},
          {"tag", "Pushable"},
          {"position", {0, 0.5f, 1.2f}},
          {"components",
-          {{{"type", "BoxCollider"}, {"size", {1, 1, 1}}}, {{"type", "Pushable"}, {"hitImpulse", wallCase.hitImpulse}}}}},
+          {{{"type", "BoxCollider"}, {"size", {1, 1, 1}}},
+           {{"type", "Pushable"}, {"hitImpulse", wallCase.hitImpulse}}}}},
         PlayerRacer({0, 0.05f, 0}, {{"pushingMovementSpeed", wallCase.pushStep}})};
     if (wallCase.wallFace) {
         objects.push_back({{"name", "Wall"},
