@@ -179,8 +179,12 @@ TEST(Listening, EveryMomentOfThePlayersRaceIsHeardAsItsEffectWithin50Ms) {
         // The sound starts in the moment's frame, or within 50 ms of its end.
         const double late =
             kMostLate + static_cast<double>(moment.frameEnd - moment.frameStart) / kOutputRate;
-        const listening_test::Found found = listening_test::FindEffect(
-            *output, samples, moment.frameStart, 0.02, late + 0.03, listening_test::SpanOf(samples));
+        // Searched a little past the window each way, so that a sound early or late is found there; the
+        // run loop only inside it, as the computer racers' loops (the same sound) play all around it.
+        const bool isLoop = moment.name == "run";
+        const listening_test::Found found =
+            listening_test::FindEffect(*output, samples, moment.frameStart, isLoop ? 0.0 : 0.02,
+                                       isLoop ? late : late + 0.03, listening_test::SpanOf(samples));
         // Two moments a frame apart (the last tap and the shatter) are heard over each other.
         const double least = hasCompany(moment, 0.1) ? kLeastLikenessInCompany : kLeastLikeness;
         EXPECT_GE(found.correlation, least)
