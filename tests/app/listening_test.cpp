@@ -181,10 +181,17 @@ TEST(Listening, EveryMomentOfThePlayersRaceIsHeardAsItsEffectWithin50Ms) {
             kMostLate + static_cast<double>(moment.frameEnd - moment.frameStart) / kOutputRate;
         // Searched a little past the window each way, so that a sound early or late is found there; the
         // run loop only inside it, as the computer racers' loops (the same sound) play all around it.
+        // Never past halfway to the next moment of the same sound: taps four frames apart chip alike, and
+        // a tone matches itself a few cycles on nearly as well as where it starts.
         const bool isLoop = moment.name == "run";
-        const listening_test::Found found =
-            listening_test::FindEffect(*output, samples, moment.frameStart, isLoop ? 0.0 : 0.02,
-                                       isLoop ? late : late + 0.03, listening_test::SpanOf(samples));
+        double until = isLoop ? late : late + 0.03;
+        for (const Moment& next : moments) {
+            if (next.frameStart > moment.frameStart && next.who != "ai" && EffectOf(next) == effect)
+                until = std::min(until,
+                                 static_cast<double>(next.frameStart - moment.frameStart) / kOutputRate / 2);
+        }
+        const listening_test::Found found = listening_test::FindEffect(
+            *output, samples, moment.frameStart, isLoop ? 0.0 : 0.02, until, listening_test::SpanOf(samples));
         // Two moments a frame apart (the last tap and the shatter) are heard over each other.
         const double least = hasCompany(moment, 0.1) ? kLeastLikenessInCompany : kLeastLikeness;
         EXPECT_GE(found.correlation, least)
