@@ -204,8 +204,9 @@ TEST(Listening, EveryMomentOfThePlayersRaceIsHeardAsItsEffectWithin50Ms) {
         if (moment.name == "start" || moment.name == "run" || hasCompany(moment, 0.5))
             continue;
         ++alone;
+        // (Not the run loop: the racers' loops play under nearly every moment of the race.)
         for (const auto& [name, other] : effects) {
-            if (name == effect)
+            if (name == effect || name == "run")
                 continue;
             const double likeness = listening_test::FindEffect(*output, other, moment.frameStart, 0.0, late,
                                                                listening_test::SpanOf(samples))
