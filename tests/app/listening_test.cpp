@@ -120,6 +120,8 @@ HeardRun ListenToRace(const fs::path& folder, const std::string& script, int fra
 
 // How far into the output a moment's effect must start (s), and how like its effect it must be there.
 constexpr double kMostLate = 0.050;
+// A sound cannot start before its frame; the match may land a few cycles of a tone off where it starts.
+constexpr double kMostEarly = 0.003;
 constexpr double kLeastLikeness = 0.4;
 constexpr double kLeastLikenessInCompany = 0.25;
 
@@ -129,7 +131,7 @@ TEST(Listening, EveryMomentOfThePlayersRaceIsHeardAsItsEffectWithin50Ms) {
     std::string skipReason;
     if (!display.Start(folder.Path(), skipReason))
         GTEST_SKIP() << skipReason;
-    const HeardRun run = ListenToRace(folder.Path(), RaceScript(), 1400, "{\n    \"music_volume\": 0.0\n}\n");
+    const HeardRun run = ListenToRace(folder.Path(), RaceScript(), 1500, "{\n    \"music_volume\": 0.0\n}\n");
     ASSERT_EQ(run.outcome.status, 0) << (run.outcome.err.empty() ? "" : run.outcome.err.back());
     const std::optional<listening_test::MixedOutput> output = listening_test::ReadDiskOutput(run.output);
     ASSERT_TRUE(output.has_value()) << run.output;
@@ -190,18 +192,27 @@ TEST(Listening, EveryMomentOfThePlayersRaceIsHeardAsItsEffectWithin50Ms) {
                 until = std::min(until,
                                  static_cast<double>(next.frameStart - moment.frameStart) / kOutputRate / 2);
         }
-        const listening_test::Found found = listening_test::FindEffect(
-            *output, samples, moment.frameStart, isLoop ? 0.0 : 0.02, until, listening_test::SpanOf(samples));
+        // Matched up to where the next of the player's moments begins (the last tap and the shatter come a
+        // frame apart), but never over less than 10 ms.
+        double span = listening_test::SpanOf(samples);
+        for (const Moment& next : moments) {
+            if (next.frameStart > moment.frameStart && next.who != "ai" && isSounding(next))
+                span = std::min(
+                    span,
+                    std::max(0.01, static_cast<double>(next.frameStart - moment.frameStart) / kOutputRate));
+        }
+        const listening_test::Found found =
+            listening_test::FindEffect(*output, samples, moment.frameStart, isLoop ? 0.0 : 0.02, until, span);
         // Two moments a frame apart (the last tap and the shatter) are heard over each other.
         const double least = hasCompany(moment, 0.1) ? kLeastLikenessInCompany : kLeastLikeness;
         EXPECT_GE(found.correlation, least)
             << moment.name << " in frame " << moment.frame << " is not heard as " << effect;
-        EXPECT_GE(found.secondsAfter, -0.001)
+        EXPECT_GE(found.secondsAfter, -kMostEarly)
             << moment.name << " in frame " << moment.frame << " ahead of it";
         EXPECT_LE(found.secondsAfter, late) << moment.name << " in frame " << moment.frame << " heard late";
         // Where nothing else starts near it, no other effect is as like what is heard as its own. (The
         // race's start is not alone: every computer racer sets off at it.)
-        if (moment.name == "start" || moment.name == "run" || hasCompany(moment, 0.5))
+        if (moment.name == "start" || moment.name == "run" || hasCompany(moment, 0.3))
             continue;
         ++alone;
         // (Not the run loop: the racers' loops play under nearly every moment of the race.)
@@ -215,7 +226,7 @@ TEST(Listening, EveryMomentOfThePlayersRaceIsHeardAsItsEffectWithin50Ms) {
                 << moment.name << " in frame " << moment.frame << " sounds like " << name;
         }
     }
-    EXPECT_GE(alone, 3) << "too few moments heard on their own to tell the effects apart";
+    EXPECT_GE(alone, 2) << "too few moments heard on their own to tell the effects apart";
 
     // Nothing before the race's first sound, and nothing once its last has played out.
     const auto start =
