@@ -289,6 +289,18 @@ std::vector<CommandOption> MakeOptions() {
                            line.windowed.script = text;
                            return std::string();
                        }});
+    options.push_back({.name = "--sound-log",
+                       .valueName = "FILE.jsonl",
+                       .help =
+                           "With --script: write each moment the race's sound answers, with its frame, game "
+                           "time and the mixer's clock, to FILE, and keep the frames to the mixer's clock "
+                           "(for listening tests on SDL's disk audio driver; see the README)",
+                       .read = [](const std::string& text, Given given, CommandLine& line) {
+                           if (text.empty() || !given.Has("--script") || given.Has("--replay"))
+                               return Takes("a file, and --script with it", text);
+                           line.windowed.soundLog = text;
+                           return std::string();
+                       }});
     options.push_back({.name = "--trace",
                        .valueName = "FILE.jsonl",
                        .help = "With --headless (or --replay): write every racer's position and state every 0.1 s "

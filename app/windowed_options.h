@@ -23,6 +23,9 @@ struct WindowedRun {
 #endif
     std::optional<std::filesystem::path> screenshot;
     std::optional<std::filesystem::path> script;
+    // --sound-log: the moments of a scripted run's sound, written as they happen (sound_log.h); the run's
+    // frames then keep to the mixer's clock.
+    std::optional<std::filesystem::path> soundLog;
     // Frames to run; 0 runs until the window is closed.
     int64_t frames = 0;
     // --watch: reload the level files whenever one changes on disk, as F5 does.

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "app/level_reload.h"
 #include "app/level_stay.h"
@@ -14,6 +16,7 @@
 #include "app/race_watch.h"
 #include "app/replay_feed.h"
 #include "app/replay_file.h"
+#include "app/sound_log.h"
 #include "app/windowed_game.h"
 #include "app/windowed_script.h"
 #include "engine/core/data_directory.h"
@@ -25,6 +28,7 @@
 #include "engine/platform/file_analytics_sdk.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/sdl/frame_pacer.h"
+#include "engine/platform/sdl/sdl_audio.h"
 #include "engine/platform/sdl/sdl_data_directory.h"
 #include "game/flow/level_manager.h"
 
@@ -276,6 +280,8 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
         settings.keepsSettingsInMemory = true;
     engine::WindowFailure failure = engine::WindowFailure::None;
     std::string problem;
+    if (run.soundLog)
+        SoundLog::ListenForMoments();
     auto windowed = WindowedGame::Start(settings, &failure, &problem);
     if (!windowed) {
         if (failure == engine::WindowFailure::NoVideo) {
@@ -294,6 +300,29 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
     std::optional<RaceTape> tape = RaceTape::Open(*windowed, game, dataDirectory, onRace);
     if (!tape)
         return 1;
+    // A run that is listened to keeps its frames to the mixer's clock, so the sounds fall as far apart as
+    // the moments that make them.
+    SoundLog* soundLog = nullptr;
+    std::optional<engine::FramePacer> soundPacer;
+    if (run.soundLog) {
+        auto* audio = dynamic_cast<engine::SdlAudio*>(
+            &windowed->GetRuntime().GetSystem<engine::PlatformServices>()->GetAudio());
+        if (audio == nullptr || !audio->HasDevice()) {
+            engine::Log::Error("Sound log " + run.soundLog->string() +
+                               ": no audio device is open (SDL_AUDIODRIVER=disk mixes into a file)");
+            return 1;
+        }
+        std::string problem;
+        soundLog = SoundLog::Open(
+            windowed->GetRuntime(), *run.soundLog, [audio] { return audio->MixedFrames(); }, problem);
+        if (soundLog == nullptr) {
+            engine::Log::Error("Sound log " + run.soundLog->string() + ": " + problem);
+            return 1;
+        }
+        soundPacer.emplace(
+            [audio] { return static_cast<double>(audio->MixedFrames()) / engine::SdlAudio::kRate; },
+            [](double seconds) { SDL_Delay(static_cast<Uint32>(std::ceil(seconds * 1000.0))); });
+    }
     ScriptPlayer script(std::move(*actions), SDL_GetWindowID(windowed->Window().Handle()));
     LevelStay stay(windowed->GetRuntime(), game.staysOnLevel);
     // A recorded or replayed run plays the levels it began with: a reload would break the tape.
@@ -304,6 +333,8 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
     engine::FramePacer pacer;
     for (int64_t frame = 1;; ++frame) {
         script.Deliver(frame);
+        if (soundLog != nullptr)
+            soundLog->BeforeFrame(frame);
         float delta = kScriptedDelta;
         if (!isScripted) {
             const double measured = pacer.MeasureDelta();
@@ -316,6 +347,8 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
         } else {
             windowed->Frame(delta);
         }
+        if (soundLog != nullptr)
+            soundLog->AfterFrame(windowed->GetRuntime());
         stay.AfterFrame();
         tape->AfterFrame();
         if (reload)
@@ -336,6 +369,15 @@ std::optional<int> RunWindowed(const WindowedRun& run, const HeadlessRun& game,
             break;
         if (!isScripted)
             pacer.EndFrame(engine::Time::TargetFrameRate());
+        if (soundPacer)
+            soundPacer->EndFrame(engine::Time::TargetFrameRate());
+    }
+    if (soundLog != nullptr) {
+        std::string problem;
+        if (!soundLog->Finish(problem)) {
+            engine::Log::Error("Sound log " + run.soundLog->string() + ": " + problem);
+            return 1;
+        }
     }
     return tape->Finish(game) ? 0 : 1;
 }

@@ -14,7 +14,7 @@ seconds="${FUZZ_SECONDS:-60}"
 jobs="${FUZZ_JOBS:-4}"
 all_targets=(scene_file_fuzzer animator_controller_fuzzer material_fuzzer project_settings_fuzzer settings_store_fuzzer
     save_json_fuzzer save_binary_fuzzer replay_file_fuzzer level_validator_fuzzer
-    input_script_fuzzer)
+    input_script_fuzzer sound_parameters_fuzzer)
 read -r -a targets <<< "${FUZZ_TARGETS:-${all_targets[*]}}"
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

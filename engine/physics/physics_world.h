@@ -69,6 +69,11 @@ public:
     bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                     LayerMask layerMask, RaycastHit& hit);
 
+    // Whether `body` touched a static collider's solid in the last step where it holds the body back from
+    // going along `direction` (a contact facing the direction within 60°). False for a body the world
+    // does not hold, or a zero direction.
+    bool IsHeldByStatic(RigidBody& body, const glm::vec3& direction);
+
     // Brings colliders and bodies to their transforms and fields now. Queries already see moved
     // transforms; this also applies field changes before the next step. The step does this by itself.
     void SyncTransforms();

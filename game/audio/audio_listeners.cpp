@@ -4,6 +4,7 @@
 #include "game/flow/flow_links.h"
 #include "game/flow/game_manager.h"
 #include "game/racers/base_character.h"
+#include "game/racers/pushable.h"
 #include "game/racers/racer_links.h"
 #include "game/watcher/looker.h"
 #include "game/watcher/watcher_links.h"
@@ -37,6 +38,13 @@ void ConnectRacer(BaseCharacter& racer) {
     });
 }
 
+void ConnectCrate(Pushable& crate) {
+    crate.OnStruckWallEvent.Add([](Pushable& struck, float impulse) {
+        if (RaceAudio* audio = RaceAudio::Of(struck))
+            audio->PlayCrateHit(struck, impulse);
+    });
+}
+
 void ConnectWatcher(Looker& watcher) {
     watcher.OnTurnStartedEvent.Add([](Looker& looker) {
         if (RaceAudio* audio = RaceAudio::Of(looker))
@@ -55,8 +63,10 @@ void ConnectWatcher(Looker& watcher) {
 void ConnectRace(GameManager& race) {
     // A new level starts with the music up, whatever the last one left.
     race.OnLevelResetEvent.Add([](GameManager& manager) {
-        if (RaceAudio* audio = RaceAudio::Of(manager))
+        if (RaceAudio* audio = RaceAudio::Of(manager)) {
             audio->DuckMusic(false);
+            audio->NewRace();
+        }
     });
     race.OnLevelWonEvent.Add([](GameManager& manager, int32_t) {
         if (RaceAudio* audio = RaceAudio::Of(manager))
@@ -72,6 +82,7 @@ void ConnectRace(GameManager& race) {
 
 void ListenForSound() {
     RacerLinks::AddConnector(&ConnectRacer);
+    RacerLinks::AddPushableConnector(&ConnectCrate);
     WatcherLinks::AddConnector(&ConnectWatcher);
     FlowLinks::AddConnector(&ConnectRace);
 }

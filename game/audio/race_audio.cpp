@@ -16,6 +16,7 @@
 #include "game/racers/ai.h"
 #include "game/racers/base_character.h"
 #include "game/racers/player.h"
+#include "game/racers/pushable.h"
 
 namespace game {
 namespace {
@@ -24,10 +25,12 @@ namespace {
 constexpr int32_t kChipSteps = 5;
 // A computer racer's moment next to the player, against the player's own at full.
 constexpr float kComputerMomentVolume = 0.6f;
+// The crash (N·s) of a 1 kg crate pushed at a run into a wall: heard at full.
+constexpr float kLoudCrateHit = 2.5f;
 
 constexpr std::array<const char*, static_cast<size_t>(RaceSound::Count)> kSoundNames{
-    "run",    "warning",  "gaze_strike", "stone_crack", "chip_0", "chip_1", "chip_2", "chip_3", "chip_4",
-    "shatter", "crate_push", "punch",     "finish",      "win",    "lose",   "button", "music"};
+    "run",     "warning",    "gaze_strike", "stone_crack", "chip_0", "chip_1", "chip_2", "chip_3", "chip_4",
+    "shatter", "crate_push", "crate_hit",   "punch",       "finish", "win",    "lose",   "button", "music"};
 
 }  // namespace
 
@@ -159,7 +162,16 @@ void RaceAudio::Place(const BaseCharacter& character, float& volume, float& pan)
     const Player* player = manager != nullptr ? manager->player.Get() : nullptr;
     if (player == nullptr || &character == player)
         return;
-    const glm::vec3 position = character.GetTransform().Position();
+    Place(character.GetTransform().Position(), volume, pan);
+}
+
+void RaceAudio::Place(const glm::vec3& position, float& volume, float& pan) const {
+    volume = 1.0f;
+    pan = 0.0f;
+    const GameManager* manager = GameManager::Instance();
+    const Player* player = manager != nullptr ? manager->player.Get() : nullptr;
+    if (player == nullptr)
+        return;
     const float distance = glm::length(position - player->GetTransform().Position());
     volume = computerRunVolume * std::clamp(1.0f - distance / std::max(computerRunHearing, 0.01f), 0.0f, 1.0f);
     if (const engine::Camera* camera = engine::Camera::Main()) {
@@ -174,8 +186,9 @@ void RaceAudio::FollowRun(Racer& racer, bool isPlayer) {
     float volume = 1.0f;
     float pan = 0.0f;
     Place(character, volume, pan);
-    const bool isRunning = character.IsMobile() && !character.IsIdle() && !character.HasTurnedToStone() &&
-                           !character.didFinish && (isPlayer || volume > 0.0f);
+    const bool isRunning = !isDecided && character.IsMobile() && !character.IsIdle() &&
+                           !character.HasTurnedToStone() && !character.didFinish &&
+                           (isPlayer || volume > 0.0f);
     if (isRunning && !racer.isRunning) {
         racer.run = audio.Play(sounds[static_cast<size_t>(RaceSound::Run)], {volume, pan, true});
     } else if (!isRunning && racer.isRunning) {
@@ -202,6 +215,19 @@ void RaceAudio::PlayMoment(const BaseCharacter& racer, RaceSound sound) {
         Play(sound, momentVolume, pan);
 }
 
+void RaceAudio::PlayCrateHit(const Pushable& crate, float impulse) {
+    if (!IsHeard())
+        return;
+    float volume = 1.0f;
+    float pan = 0.0f;
+    Place(crate.GetTransform().Position(), volume, pan);
+    // Heard like a moment of the racer next to it, and fuller the harder the crash, up to a crate at a run.
+    const float loudness = std::clamp(impulse / kLoudCrateHit, 0.4f, 1.0f);
+    const float hitVolume = std::max(volume, 0.0f) / std::max(computerRunVolume, 0.01f) * loudness;
+    if (hitVolume > 0.0f)
+        Play(RaceSound::CrateHit, std::min(hitVolume, 1.0f), pan);
+}
+
 void RaceAudio::PlayChip(const BaseCharacter& racer, int32_t taps, int32_t needed) {
     // The chips rise over the taps this stone needs: the first tap the lowest, the last the highest.
     const int32_t step = std::clamp((taps - 1) * kChipSteps / std::max(needed, 1), 0, kChipSteps - 1);
@@ -223,7 +249,17 @@ void RaceAudio::PlayEnd(bool isWon) {
         return;
     // A look cut short by the end of the race never turns back: the music comes up again here.
     DuckMusic(false);
+    isDecided = true;
+    for (Racer& racer : racers) {
+        Service()->Stop(racer.run);
+        racer.run = engine::kNotPlaying;
+        racer.isRunning = false;
+    }
     Play(isWon ? RaceSound::Win : RaceSound::Lose);
+}
+
+void RaceAudio::NewRace() {
+    isDecided = false;
 }
 
 }  // namespace game

@@ -2,12 +2,12 @@
 // The sound of a race. It hears the racers, the watcher and the race manager through their signals
 // (audio_listeners.cpp) and plays each moment inside the call that raises it: the warning as the watcher
 // starts to turn, the strike of its gaze, the crack of stone, a chip for each tap on the stone (higher as
-// the taps near the ones the stone needs), the shatter when free, a crate pushed, a punch landing, the
-// player's finish, and the win or the lose. The computer racers' moments are fainter and panned by their
-// side of the screen. Each frame it follows who runs, for the run loop, and a click plays for every
-// button. Under it all the music loop, ducked from the moment the watcher faces the racers until its back
-// is turned again. It also owns the sound button: ToggleSound mutes and unmutes, and the choice is kept in
-// the settings store.
+// the taps near the ones the stone needs), the shatter when free, a crate pushed and a crate crashing into a
+// wall, a punch landing, the player's finish, and the win or the lose. The computer racers' moments are
+// fainter and panned by their side of the screen. Each frame it follows who runs, for the run loop, and a
+// click plays for every button. Under it all the music loop, ducked from the moment the watcher faces the
+// racers until its back is turned again. It also owns the sound button: ToggleSound mutes and unmutes, and
+// the choice is kept in the settings store.
 
 #include <array>
 #include <utility>
@@ -27,6 +27,7 @@ namespace game {
 
 class BaseCharacter;
 class Looker;
+class Pushable;
 
 enum class RaceSound : int32_t {
     Run = 0,
@@ -40,6 +41,7 @@ enum class RaceSound : int32_t {
     Chip4,
     Shatter,
     CratePush,
+    CrateHit,
     Punch,
     Finish,
     Win,
@@ -83,11 +85,16 @@ public:
     static RaceAudio* Of(const engine::Component& anyone);
     // What the listeners hand over; each plays at once. A racer's moment is heard where it happens.
     void PlayMoment(const BaseCharacter& racer, RaceSound sound);
+    // A pushed crate crashed into a wall: heard where the crate is, louder the harder it hit.
+    void PlayCrateHit(const Pushable& crate, float impulse);
     // A tap on a stone: the taps made so far in this pose, of the taps it needs.
     void PlayChip(const BaseCharacter& racer, int32_t taps, int32_t needed);
     void PlayWarning();
     void DuckMusic(bool isDucked);
+    // The race is decided: the win or the lose plays, and nobody is heard running from then on, whatever
+    // the racers' legs still do, until the next race starts (NewRace).
     void PlayEnd(bool isWon);
+    void NewRace();
 
 private:
     struct Racer {
@@ -105,11 +112,13 @@ private:
     void ShowSoundButton();
     // Where a racer is heard: its volume and pan relative to the player and the camera.
     void Place(const BaseCharacter& character, float& volume, float& pan) const;
+    void Place(const glm::vec3& position, float& volume, float& pan) const;
 
     std::array<engine::SoundId, static_cast<size_t>(RaceSound::Count)> sounds{};
     std::vector<Racer> racers;
     bool isStarted = false;
     bool isSilent = false;
+    bool isDecided = false;
     std::vector<std::pair<engine::Handle<engine::Button>, engine::ListenerToken>> buttonTokens;
 };
 

@@ -8,6 +8,7 @@ namespace game {
 namespace {
 
 ConnectorList<BaseCharacter> connectors;
+ConnectorList<Pushable> crateConnectors;
 // Set while the layers register, read by racers on every thread.
 std::mutex answersMutex;
 RacerAnswers answers;
@@ -26,6 +27,14 @@ void RacerLinks::AddConnector(Connector connector) {
 
 void RacerLinks::Connect(BaseCharacter& racer) {
     connectors.Connect(racer);
+}
+
+void RacerLinks::AddPushableConnector(PushableConnector connector) {
+    crateConnectors.Add(connector);
+}
+
+void RacerLinks::Connect(Pushable& crate) {
+    crateConnectors.Connect(crate);
 }
 
 void RacerLinks::Answer(const RacerAnswers& given) {

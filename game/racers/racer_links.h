@@ -24,6 +24,7 @@ class Transform;
 namespace game {
 
 class BaseCharacter;
+class Pushable;
 
 struct RacerAnswers {
     // The race's own player racer: what anything tagged "Player" stands for (racer_of.h).
@@ -49,6 +50,10 @@ public:
     static void AddConnector(Connector connector);
     // Runs every connector on a racer being made.
     static void Connect(BaseCharacter& racer);
+    // The same for the crates racers push (their OnStruckWallEvent).
+    using PushableConnector = void (*)(Pushable& crate);
+    static void AddPushableConnector(PushableConnector connector);
+    static void Connect(Pushable& crate);
 
     // The answers a layer gives: only the entries it sets replace the ones already there.
     static void Answer(const RacerAnswers& answers);

@@ -73,6 +73,11 @@ TEST(CommandLine, ABadValueIsRefusedWithOneLineAndStatusTwo) {
         {{"--frames", "120"}, "stonesprint: --frames takes --screenshot or --script with it, not \"120\"\n"},
         {{"--frames", "0", "--screenshot", "x.png"},
          "stonesprint: --frames takes a whole number from 1 to 1000000000, not \"0\"\n"},
+        // The moments are logged for a listening test: a scripted run, whose mix goes to the disk driver.
+        {{"--sound-log", "moments.jsonl"},
+         "stonesprint: --sound-log takes a file, and --script with it, not \"moments.jsonl\"\n"},
+        {{"--script", "race.txt", "--sound-log", ""},
+         "stonesprint: --sound-log takes a file, and --script with it, not \"\"\n"},
         {{"--jobs", "4"}, "stonesprint: --jobs takes --balance with it, not \"4\"\n"},
         {{"--balance", "--jobs", "1025"},
          "stonesprint: --jobs takes a whole number from 1 to 1024, not \"1025\"\n"},

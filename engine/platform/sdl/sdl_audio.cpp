@@ -178,6 +178,10 @@ void SdlAudio::ApplyLevels() {
 
 void SdlAudio::AfterMix(void* self, uint8_t* stream, int bytes) {
     auto& audio = *static_cast<SdlAudio*>(self);
+    // Counted after the buffer is mixed, under the mixer's lock: a Play that sees this count starts in the
+    // buffer that begins at it.
+    constexpr int kFrameBytes = 2 * static_cast<int>(sizeof(int16_t));
+    audio.mixedFrames.fetch_add(static_cast<uint64_t>(bytes / kFrameBytes));
     const uint64_t asked = audio.playAsked.load();
     if (asked == 0)
         return;

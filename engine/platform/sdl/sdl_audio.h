@@ -40,6 +40,9 @@ public:
     // Seconds from the last Play to the mixer handing out its first buffer with that sound in it; 0 until
     // one is measured.
     double LastLatencySeconds() const { return lastLatency.load(); }
+    // Frames the mixer has handed to the device since it opened: the sound's own clock. On SDL's disk
+    // driver, the frame of the output file the next sound started now begins at.
+    uint64_t MixedFrames() const { return mixedFrames.load(); }
 
 protected:
     void ApplyLevels() override;
@@ -60,6 +63,7 @@ private:
     SoundId music = kNoSound;
     std::atomic<uint64_t> playAsked{0};  // performance counter of a Play not heard yet; 0 for none
     std::atomic<double> lastLatency{0.0};
+    std::atomic<uint64_t> mixedFrames{0};
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@
 #include "game/audio/register_audio_components.h"
 #include "game/flow/game_manager.h"
 #include "game/racers/player.h"
+#include "game/racers/pushable.h"
 #include "tests/game/watcher/watcher_scene.h"
 
 namespace game::testing {
@@ -86,6 +87,72 @@ TEST_F(RaceAudioSignalsTest, ThePlayersStoneIsStruckCracksChipsOverItsOwnTapsAnd
     EXPECT_EQ(audio->Count("gaze_strike"), 1u);
     EXPECT_EQ(audio->Count("stone_crack"), 1u);
     EXPECT_EQ(audio->Count("shatter"), 1u);
+}
+
+// A crate the player pushes at a run into a wall crashes once, heard loud next to the player, however
+// long it is pressed on against the wall.
+TEST_F(RaceAudioSignalsTest, ACratePushedIntoAWallCrashesOnceAndLoud) {
+    Load({{{"name", "Ground"},
+           {"position", {0, -0.5, 0}},
+           {"components", {{{"type", "BoxCollider"}, {"size", {40, 1, 40}}}}}},
+          {{"name", "Crate"},
+           {"tag", "Pushable"},
+           {"position", {0, 0.5f, 1.2f}},
+           {"components", {{{"type", "BoxCollider"}, {"size", {1, 1, 1}}}, {{"type", "Pushable"}}}}},
+          {{"name", "Wall"},
+           {"position", {0, 1, 4}},
+           {"components", {{{"type", "BoxCollider"}, {"size", {6, 2, 1}}}}}},
+          PlayerRacer({0, 0.05f, 0}, {{"pushingMovementSpeed", 0.05f}}),
+          Sound()});
+    auto* player = Find<Player>("Player");
+    Steps(1);
+    player->OnLevelStart();
+    Find<Pushable>("Crate")->OnStruckWallEvent.Add([this](Pushable&, float) { Hear("crash"); });
+    player->GetGameObject().SendTriggerContact(*Find<engine::Collider>("Crate"));
+    pointer->Down(kJoystickCentre, kStickFinger);
+    pointer->DragTo(kJoystickCentre + glm::vec2(0, 80), 1, kStickFinger);
+    Steps(200);
+
+    EXPECT_EQ(heard, (std::vector<std::string>{"crash: crate_hit"}));
+    ASSERT_EQ(audio->Count("crate_hit"), 1u);
+    for (const engine::RecordingAudio::Played& played : audio->Plays()) {
+        if (played.sound == "crate_hit") {
+            EXPECT_GT(played.options.volume, 0.6f) << "a crash at a run next to the player";
+        }
+    }
+}
+
+// The player's run loop plays while the player runs; once the race is decided nobody is heard running,
+// though the finger is still on the stick, until the next race.
+TEST_F(RaceAudioSignalsTest, TheRunLoopEndsWithTheRaceAndComesBackWithTheNext) {
+    Load({PlayerRacer({0, 0.05f, 0}), Sound()});
+    auto* player = Find<Player>("Player");
+    Steps(1);
+    player->OnLevelStart();
+    pointer->Down(kJoystickCentre, kStickFinger);
+    pointer->DragTo(kJoystickCentre + glm::vec2(0, 80), 1, kStickFinger);
+    Steps(10);
+    ASSERT_EQ(audio->Count("run"), 1u);
+    const auto runLoop = [this] {
+        for (const engine::RecordingAudio::Played& played : audio->Plays()) {
+            if (played.sound == "run")
+                return played;
+        }
+        return engine::RecordingAudio::Played{};
+    };
+    ASSERT_TRUE(runLoop().options.loops);
+    ASSERT_FALSE(runLoop().isStopped) << "running";
+
+    GameManager& race = *Find<GameManager>("Managers");
+    race.OnLevelWonEvent.Invoke(race, 0);
+    Steps(10);
+    ASSERT_TRUE(player->IsMobile()) << "the legs still go";
+    EXPECT_TRUE(runLoop().isStopped);
+    EXPECT_EQ(audio->Count("run"), 1u) << "no run heard after the race";
+
+    race.OnLevelResetEvent.Invoke(race);
+    Steps(2);
+    EXPECT_EQ(audio->Count("run"), 2u) << "the next race is heard again";
 }
 
 TEST_F(RaceAudioSignalsTest, TheWarningPlaysAtTheTurnAndTheMusicIsDuckedFromTheLookUntilTheBackIsTurned) {
