@@ -30,7 +30,7 @@ picture() {
 
 picture start 33 docs/screenshot-race.txt
 picture tutorial 60 docs/screenshot-race.txt
-picture race 205 docs/screenshot-race.txt
+picture race 420 docs/screenshot-race.txt
 picture stone 280 docs/screenshot-stone.txt
 picture win 1240 docs/screenshot-race.txt
 picture lose 2000 docs/screenshot-stone.txt

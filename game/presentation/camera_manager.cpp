@@ -38,6 +38,7 @@ void CameraManager::Reflect(engine::FieldVisitor& visitor) {
     visitor.Field("topClearance", topClearance);
     visitor.Field("minFieldOfView", minFieldOfView);
     visitor.Field("maxFieldOfView", maxFieldOfView);
+    visitor.Field("restLensSmoothTime", restLensSmoothTime);
 }
 
 engine::Camera* CameraManager::GameCamera() {
@@ -103,6 +104,15 @@ void CameraManager::FrameThePlayer(const glm::vec3& playerPosition, const glm::v
     const glm::vec2 screen = ui->ScreenSize();
     if (!(screen.y > 0.0f))
         return;
+    if (!hasRestLens) {
+        hasRestLens = true;
+        restFieldOfView = camera->fieldOfView;
+        restLensShift = camera->lensShift;
+    }
+    if (!joystick->GetGameObject().ActiveInHierarchy()) {
+        EaseToRestLens(*camera);
+        return;
+    }
 
     // The figure is framed from where the rig is and from where it settles, so neither a run that
     // leaves the rig behind nor a stop that brings it home takes the figure down to the joystick.
@@ -150,6 +160,13 @@ void CameraManager::FrameThePlayer(const glm::vec3& playerPosition, const glm::v
     camera->fieldOfView = glm::degrees(2.0f * std::atan(tangent));
     // The figure's feet sit on the floor; past the widest view the watcher's top gives way, not them.
     camera->lensShift = {0.0f, floor - 0.5f - 0.5f * lowest / tangent};
+}
+
+void CameraManager::EaseToRestLens(engine::Camera& camera) {
+    const float step = engine::Time::DeltaTime();
+    const float share = restLensSmoothTime > 0.0f ? 1.0f - std::exp(-step / restLensSmoothTime) : 1.0f;
+    camera.fieldOfView += (restFieldOfView - camera.fieldOfView) * share;
+    camera.lensShift += (restLensShift - camera.lensShift) * share;
 }
 
 }  // namespace game

@@ -52,6 +52,9 @@ public:
     // The field of view the framing chooses stays within these (vertical, degrees).
     float minFieldOfView = 55.0f;
     float maxFieldOfView = 100.0f;
+    // While the joystick is hidden (the start, Win and Lose panels) the lens eases back to the scene's own
+    // view over about this long (s), so a panel's racer stands where the panel leaves room for it.
+    float restLensSmoothTime = 0.25f;
 
     void Reflect(engine::FieldVisitor& visitor) override;
     // The follow, then the framing; skipped while the player, the current level's watcher or a transform
@@ -66,6 +69,12 @@ public:
     glm::quat GetCameraRotation() const;
 
 private:
+    // The lens as the scene set it, taken at the first framing.
+    bool hasRestLens = false;
+    float restFieldOfView = 60.0f;
+    glm::vec2 restLensShift{0.0f};
+
+    void EaseToRestLens(engine::Camera& camera);
     void FrameThePlayer(const glm::vec3& playerPosition, const glm::vec3& restRigPosition,
                         const engine::GameObject& watcher);
 };
