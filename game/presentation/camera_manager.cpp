@@ -109,7 +109,12 @@ void CameraManager::FrameThePlayer(const glm::vec3& playerPosition, const glm::v
         restFieldOfView = camera->fieldOfView;
         restLensShift = camera->lensShift;
     }
-    if (!joystick->GetGameObject().ActiveInHierarchy()) {
+    // The race's panel (the joystick's parent) is up through the whole race, stone included, while the
+    // joystick itself hides in stone; the framing holds until that panel goes.
+    const engine::Transform* racePanel = joystick->GetTransform().Parent();
+    const bool isRaceShown = racePanel != nullptr ? racePanel->GetGameObject().ActiveInHierarchy()
+                                                  : joystick->GetGameObject().ActiveInHierarchy();
+    if (!isRaceShown) {
         EaseToRestLens(*camera);
         return;
     }
