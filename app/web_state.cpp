@@ -12,6 +12,7 @@
 #include "engine/core/settings_store.h"
 #include "engine/core/time.h"
 #include "engine/platform/web/web_platform.h"
+#include "engine/ui/joystick.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/racers/player.h"
@@ -54,9 +55,18 @@ nlohmann::json StateOf(WebGame& game) {
         const float reach = platform.ToPage(joystick->Center()).y - platform.ToPage(glm::vec2(joystick->max)).y;
         state["joystick"] = {centre.x, centre.y, reach};
     }
+    // Whether a finger holds the joystick and how far it leans: a thumb that went down but whose pushes the
+    // game never heard shows as held and centred.
+    if (const auto* stick = runtime.GetScene().FindFirst<engine::Joystick>()) {
+        state["stick"] = {{"held", stick->HoldingPointer().has_value()},
+                          {"direction", {stick->Horizontal(), stick->Vertical()}}};
+    }
     if (const auto* manager = runtime.GetScene().FindFirst<game::GameManager>(); manager && manager->player) {
-        const glm::vec3 position = manager->player.Get()->GetGameObject().GetTransform().Position();
+        const game::Player& player = *manager->player.Get();
+        const glm::vec3 position = player.GetGameObject().GetTransform().Position();
         state["player"] = {position.x, position.y, position.z};
+        // The race took the finger: the player's racer heard the press.
+        state["playerHasInput"] = player.HasInput();
     }
     if (const auto watcher = screen.FindWatcher())
         state["watcher"] = {{"turnedDegrees", watcher->turnedDegrees}, {"isWarningShown", watcher->isWarningShown}};

@@ -1,8 +1,8 @@
 // The floating joystick through the real executable in a window under a virtual display (Xvfb, Mesa's
-// software OpenGL): a finger held and pushed forward far from where the joystick idles runs the player,
-// and the same finger in the top third of the screen leaves it standing. Each window's input is recorded
-// and replayed headless with a trace of where every racer was. Skipped, with the reason, only where Xvfb
-// cannot start.
+// software OpenGL): a finger held and pushed forward far from where the joystick idles runs the player, as
+// does one pushed in the very frame it came down, and the same finger in the top third of the screen leaves
+// it standing. Each window's input is recorded and replayed headless with a trace of where every racer was.
+// Skipped, with the reason, only where Xvfb cannot start.
 
 #include <filesystem>
 #include <fstream>
@@ -27,6 +27,8 @@ struct HoldCase {
     int x;
     int y;
     int pushedY;
+    // The frame of the push; the press is on frame 70.
+    int pushFrame;
     bool isRunning;
 };
 
@@ -61,18 +63,20 @@ TEST(WindowedJoystick, AFingerHeldAnywhereInTheLowerTwoThirdsRunsAndInTheTopThir
     if (!display.Start(folder.Path(), skipReason))
         GTEST_SKIP() << skipReason;
 
-    // The joystick idles at the bottom centre, about (270, 998); every press here is far from it.
+    // The joystick idles at the bottom centre, about (270, 998); the first presses are far from it, the
+    // last one right on it with its push in the same frame, as a fast thumb gives both to one frame.
     const std::vector<HoldCase> cases = {
-        {"left-middle", 100, 650, 600, true},
-        {"right-low", 470, 1120, 1070, true},
-        {"top-third", 100, 250, 200, false},
+        {"left-middle", 100, 650, 600, 72, true},
+        {"right-low", 470, 1120, 1070, 72, true},
+        {"top-third", 100, 250, 200, 72, false},
+        {"pushed-in-the-press-frame", 270, 998, 948, 70, true},
     };
     std::vector<std::future<app_test::ProcessOutcome>> windows;
     for (const HoldCase& c : cases) {
         const fs::path run = folder.Path() / c.name;
         fs::create_directories(run);
-        std::ofstream(run / "hold.txt") << "45 tap 270 585\n70 down " << c.x << ' ' << c.y << "\n72 drag "
-                                        << c.x << ' ' << c.pushedY << '\n';
+        std::ofstream(run / "hold.txt") << "45 tap 270 585\n70 down " << c.x << ' ' << c.y << '\n'
+                                        << c.pushFrame << " drag " << c.x << ' ' << c.pushedY << '\n';
         // Two seconds of holding, before seed 1's watcher first looks.
         windows.push_back(std::async(std::launch::async, [run] {
             return app_test::RunProcess(

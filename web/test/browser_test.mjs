@@ -56,6 +56,12 @@ try {
   // A thumb: down on the joystick, pushed forward to its rim, and held.
   await page.touchscreen.touchStart(stickX, stickY);
   for (let step = 1; step <= 4; ++step) await page.touchscreen.touchMove(stickX, stickY - (reach * step) / 4);
+  // Each step of the way on its own, so a failure says where the thumb was lost: the press, the pushes, the race.
+  state = await waitForState(page, (s) => s.stick && s.stick.held, 30000, "the joystick held");
+  state = await waitForState(page, (s) => s.stick.direction[1] > 0.9, 30000, "the joystick pushed forward");
+  check(state.stick.held && state.stick.direction[1] > 0.9,
+        `the joystick leans forward under the thumb (${JSON.stringify(state.stick)})`);
+  state = await waitForState(page, (s) => s.playerHasInput, 30000, "the race to take the finger");
   state = await waitForState(page, (s) => s.player && distance(s.player, before) > 0.5, 30000, "the player moving");
   check(distance(state.player, before) > 0.5,
         `the player runs while the joystick is held (moved ${distance(state.player, before).toFixed(2)} m)`);

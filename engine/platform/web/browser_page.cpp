@@ -126,9 +126,14 @@ void ListenForEvents(WebPlatform& platform) {
     emscripten_set_visibilitychange_callback(data, EM_TRUE, OnVisibility);
 }
 
+// Until the player has touched the page the browser refuses to vibrate and logs an error for every try (a
+// replayed race shakes without a hand on the page): ask only once a touch has let it.
 EM_JS(void, VibrateOnPage, (int milliseconds), {
-    if (typeof navigator !== "undefined" && typeof navigator.vibrate === "function")
-        navigator.vibrate(milliseconds);
+    if (typeof navigator === "undefined" || typeof navigator.vibrate !== "function")
+        return;
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive)
+        return;
+    navigator.vibrate(milliseconds);
 });
 
 void Vibrate(uint32_t milliseconds) {

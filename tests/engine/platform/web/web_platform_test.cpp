@@ -11,6 +11,7 @@
 #include "engine/core/time.h"
 #include "engine/platform/platform_services.h"
 #include "engine/platform/web/web_platform.h"
+#include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/pointer_handlers.h"
 #include "tests/engine/ui/ui_test_scene.h"
@@ -100,6 +101,49 @@ TEST_F(WebInput, EveryFingerIsItsOwnPointerInEnginePixels) {
     ui.harness.Advance();
     EXPECT_EQ(Input().HeldPointerCount(), 0);
     EXPECT_EQ(joystick->Vertical(), 0.0f);
+}
+
+// A fast thumb: the browser hands the frame its touchstart and the pushes that followed it together, and a
+// floating joystick must come under the finger and then lean with the pushes, not stay centred.
+TEST(WebFloatingJoystick, PushesInThePressFrameLeanItAsPushesInLaterFramesDo) {
+    struct Case {
+        const char* name;
+        // How many of the four pushes reach the page in the press's own frame.
+        int32_t pushesWithThePress;
+    };
+    const std::vector<Case> cases = {{"all with the press", 4}, {"one with the press", 1}, {"none", 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::UiScene ui{{540.0f, 1170.0f}};
+        WebPlatform platform{ui.harness.GetRuntime()};
+        platform.SetCanvasSize({270.0f, 585.0f}, {540, 1170});
+        // The zone is the lower two thirds; the background, 120 pixels across, idles at (270, 200).
+        GameObject& zone = ui.Target("Joystick", {270.0f, 390.0f}, {540.0f, 780.0f});
+        GameObject& base = ui.Element("Base", {270.0f, 200.0f}, {120.0f, 120.0f}, &zone);
+        base.AddComponent<Image>()->isRaycastTarget = false;
+        auto* joystick = zone.AddComponent<Joystick>();
+        joystick->isFloating = true;
+        joystick->background = base.GetComponent<RectTransform>();
+        ui.harness.Advance();
+
+        // Down where the background idles (CSS (135, 485)), pushed to its rim in four steps of 15 pixels.
+        platform.Queue(Touch(BrowserEventKind::TouchStart, 7, 135.0f, 485.0f));
+        for (int32_t step = 1; step <= 4; ++step) {
+            if (step > c.pushesWithThePress) {
+                platform.OnFrameBegin();
+                ui.harness.Advance();
+            }
+            platform.Queue(
+                Touch(BrowserEventKind::TouchMove, 7, 135.0f, 485.0f - 7.5f * static_cast<float>(step)));
+        }
+        platform.OnFrameBegin();
+        ui.harness.Advance();
+        EXPECT_NEAR(joystick->Vertical(), 1.0f, 1e-4f);
+        EXPECT_NEAR(joystick->Horizontal(), 0.0f, 1e-4f);
+        EXPECT_NEAR(glm::distance(joystick->BackgroundScreenRect().Center(), glm::vec2(270.0f, 200.0f)), 0.0f,
+                    1e-3f)
+            << "the background stays where the finger came down";
+    }
 }
 
 TEST_F(WebInput, TheMouseIsThePrimaryPointerAndOnlyItsLeftButtonPresses) {
