@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "app/streamed_file.h"
 #include "engine/core/runtime.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
@@ -123,18 +123,7 @@ bool RaceTrace::Finish(std::string& problem) {
     if (!isWriting)
         return true;
     isWriting = false;
-    out.close();
-    if (!out) {
-        problem = "cannot write " + partial.string();
-        return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, file, error);
-    if (error) {
-        problem = "cannot rename " + partial.string() + " to " + file.string() + ": " + error.message();
-        return false;
-    }
-    return true;
+    return FinishStreamedFile(out, partial, file, problem);
 }
 
 std::string StillRacerLine(const StillRacer& still, bool isJson) {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <system_error>
 
+#include "app/streamed_file.h"
 #include "engine/core/runtime.h"
 #include "engine/core/time.h"
 #include "game/flow/flow_links.h"
@@ -155,18 +155,7 @@ void SoundLog::AfterFrame(engine::Runtime& runtime) {
 }
 
 bool SoundLog::Finish(std::string& problem) {
-    out.close();
-    if (!out) {
-        problem = "cannot write " + partial.string();
-        return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, file, error);
-    if (error) {
-        problem = "cannot rename " + partial.string() + " to " + file.string() + ": " + error.message();
-        return false;
-    }
-    return true;
+    return FinishStreamedFile(out, partial, file, problem);
 }
 
 }  // namespace app
