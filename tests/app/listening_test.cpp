@@ -125,7 +125,18 @@ constexpr double kMostEarly = 0.003;
 constexpr double kLeastLikeness = 0.4;
 constexpr double kLeastLikenessInCompany = 0.25;
 
+// The race keeps its frames to the mixer's real-time clock; an AddressSanitizer build runs the game several
+// times slower than that, its moments pile up against the clock, and there is nothing fair to hear. The
+// ordinary builds (`make test`) listen.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kIsTooSlowForRealTime = true;
+#else
+constexpr bool kIsTooSlowForRealTime = false;
+#endif
+
 TEST(Listening, EveryMomentOfThePlayersRaceIsHeardAsItsEffectWithin50Ms) {
+    if (kIsTooSlowForRealTime)
+        GTEST_SKIP() << "an AddressSanitizer build cannot keep a race to the mixer's real-time clock";
     app_test::TempFolder folder;
     gl_test::XvfbDisplay display;
     std::string skipReason;
@@ -211,8 +222,9 @@ TEST(Listening, EveryMomentOfThePlayersRaceIsHeardAsItsEffectWithin50Ms) {
             << moment.name << " in frame " << moment.frame << " ahead of it";
         EXPECT_LE(found.secondsAfter, late) << moment.name << " in frame " << moment.frame << " heard late";
         // Where nothing else starts near it, no other effect is as like what is heard as its own. (The
-        // race's start is not alone: every computer racer sets off at it.)
-        if (moment.name == "start" || moment.name == "run" || hasCompany(moment, 0.3))
+        // race's start is not alone: every computer racer sets off at it.) Near is within 0.12 s: the
+        // gaze strikes the racers still moving a turn (0.1 to 0.15 s) after the warning starts.
+        if (moment.name == "start" || moment.name == "run" || hasCompany(moment, 0.12))
             continue;
         ++alone;
         // (Not the run loop: the racers' loops play under nearly every moment of the race.)
