@@ -34,18 +34,25 @@ namespace {
 // Exit status when a race was not decided within the time limit.
 constexpr int kUndecidedRace = 3;
 
-// The level's picture from above with the races' heat over it, to --heatmap.
-int DrawHeatMap(const app::CommandLine& line, const app::RaceHeat& heat) {
+// The --level's picture from above to `file` (--preview), with the races' heat over it when given
+// (--heatmap); RunPreview's status.
+int DrawLevelPicture(const app::CommandLine& line, const std::filesystem::path& file,
+                     const app::RaceHeat* heat) {
     app::HeadlessRun game = line.run;
     game.scene = game.assetsDirectory / line.scene;
     app::PreviewRun picture;
-    picture.file = *line.heatmap;
+    picture.file = file;
     picture.level = line.level.value_or(1);
     game.startLevel = picture.level - 1;
-    picture.heat = &heat;
+    picture.heat = heat;
     if (line.isWindowGiven)
         picture.size = line.windowed.windowSize;
-    return app::RunPreview(picture, game, line.dataDirectory) == 0 ? 0 : 1;
+    return app::RunPreview(picture, game, line.dataDirectory);
+}
+
+// The level's picture from above with the races' heat over it, to --heatmap.
+int DrawHeatMap(const app::CommandLine& line, const app::RaceHeat& heat) {
+    return DrawLevelPicture(line, *line.heatmap, &heat) == 0 ? 0 : 1;
 }
 
 // Every level with every bot; the table (or JSON rows) on standard output, the chart to --plot.
@@ -167,17 +174,8 @@ int main(int argc, char** argv) {
     }
     if (line.level && !IsLevelInScene(line))
         return app::kBadCommandLine;
-    if (line.preview) {
-        app::HeadlessRun game = line.run;
-        game.scene = game.assetsDirectory / line.scene;
-        app::PreviewRun preview;
-        preview.file = *line.preview;
-        preview.level = line.level.value_or(1);
-        game.startLevel = preview.level - 1;
-        if (line.isWindowGiven)
-            preview.size = line.windowed.windowSize;
-        return app::RunPreview(preview, game, line.dataDirectory);
-    }
+    if (line.preview)
+        return DrawLevelPicture(line, *line.preview, nullptr);
     auto printRace = [&line](const app::RaceResult& race) {
         std::cout << app::RaceLine(race, line.run.raceTimeLimit, line.isJson) << std::endl;
     };

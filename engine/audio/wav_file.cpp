@@ -129,11 +129,23 @@ std::optional<std::vector<int16_t>> DecodeWav16(std::string_view bytes, WavForma
         Fail(problem, "8-bit samples where 16-bit ones were expected");
         return std::nullopt;
     }
-    std::vector<int16_t> samples(read->dataBytes / 2);
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<int16_t>(GetU16(bytes, read->dataOffset + 2 * i));
     if (format != nullptr)
         *format = *read;
+    return WavSamplesAs16(bytes, *read);
+}
+
+std::vector<int16_t> WavSamplesAs16(std::string_view bytes, const WavFormat& format) {
+    if (format.bitsPerSample == 16) {
+        std::vector<int16_t> samples(format.dataBytes / 2);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = static_cast<int16_t>(GetU16(bytes, format.dataOffset + 2 * i));
+        return samples;
+    }
+    std::vector<int16_t> samples(format.dataBytes);
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const auto byte = static_cast<uint8_t>(bytes[format.dataOffset + i]);
+        samples[i] = static_cast<int16_t>((static_cast<int32_t>(byte) - 128) * 256);
+    }
     return samples;
 }
 

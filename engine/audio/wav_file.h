@@ -29,6 +29,10 @@ struct WavFormat {
 // short: the data chunk says 4000 bytes, 120 are there", ...
 std::optional<WavFormat> ReadWavFormat(std::string_view bytes, std::string* problem);
 
+// The samples of a WAV whose `format` ReadWavFormat gave, as 16-bit ones: 8-bit samples (unsigned, centred
+// on 128) are widened, as a mixer plays them.
+std::vector<int16_t> WavSamplesAs16(std::string_view bytes, const WavFormat& format);
+
 // The 16-bit samples of a file EncodeWav wrote (or any 16-bit PCM WAV); nullopt as ReadWavFormat.
 std::optional<std::vector<int16_t>> DecodeWav16(std::string_view bytes, WavFormat* format, std::string* problem);
 

@@ -58,6 +58,8 @@ private:
     bool isRaceDecided = false;
 
 public:
+    // Whether this race has been won or lost (until the next reset).
+    bool IsRaceDecided() const { return isRaceDecided; }
     // After a reset: the player, then ais in order. During the race: the ranking, leader first; those who
     // crossed the finish lead in the order they crossed.
     std::vector<engine::Handle<BaseCharacter>> levelCharacters;

@@ -109,12 +109,9 @@ void CameraManager::FrameThePlayer(const glm::vec3& playerPosition, const glm::v
         restFieldOfView = camera->fieldOfView;
         restLensShift = camera->lensShift;
     }
-    // The race's panel (the joystick's parent) is up through the whole race, stone included, while the
-    // joystick itself hides in stone; the framing holds until that panel goes.
-    const engine::Transform* racePanel = joystick->GetTransform().Parent();
-    const bool isRaceShown = racePanel != nullptr ? racePanel->GetGameObject().ActiveInHierarchy()
-                                                  : joystick->GetGameObject().ActiveInHierarchy();
-    if (!isRaceShown) {
+    // Framed from the start panel through the race, stone included; once the race is decided the Win and
+    // Lose panels stand in the upper half and leave the racer its usual place below them.
+    if (GameManager::Instance()->IsRaceDecided()) {
         EaseToRestLens(*camera);
         return;
     }

@@ -52,7 +52,7 @@ public:
     // The field of view the framing chooses stays within these (vertical, degrees).
     float minFieldOfView = 55.0f;
     float maxFieldOfView = 100.0f;
-    // While the race's panel is hidden (the start, Win and Lose panels) the lens eases back to the scene's own
+    // Once the race is decided (the Win and Lose panels) the lens eases back to the scene's own
     // view over about this long (s), so a panel's racer stands where the panel leaves room for it.
     float restLensSmoothTime = 0.25f;
 

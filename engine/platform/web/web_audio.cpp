@@ -8,25 +8,6 @@
 #include "engine/core/log.h"
 
 namespace engine {
-namespace {
-
-// The samples of a checked WAV as 16-bit ones; 8-bit files (unsigned, centred on 128) are widened, as the
-// desktop's mixer would play them.
-std::vector<int16_t> SamplesOf(const std::string& bytes, const WavFormat& format) {
-    if (format.bitsPerSample == 16) {
-        std::string problem;
-        std::optional<std::vector<int16_t>> samples = DecodeWav16(bytes, nullptr, &problem);
-        return samples ? std::move(*samples) : std::vector<int16_t>();
-    }
-    std::vector<int16_t> samples(format.dataBytes);
-    for (size_t i = 0; i < samples.size(); ++i) {
-        const auto byte = static_cast<uint8_t>(bytes[format.dataOffset + i]);
-        samples[i] = static_cast<int16_t>((static_cast<int32_t>(byte) - 128) * 256);
-    }
-    return samples;
-}
-
-}  // namespace
 
 WebAudio::WebAudio(std::unique_ptr<WebAudioOutput> pageOutput) : output(std::move(pageOutput)) {
     if (!output->IsAvailable())
@@ -49,7 +30,7 @@ SoundId WebAudio::Load(const std::filesystem::path& file) {
     if (!output->IsAvailable())
         return kNoSound;
     const int32_t pageSound =
-        output->AddSound(file.stem().string(), SamplesOf(*bytes, *format), format->channels, format->sampleRate);
+        output->AddSound(file.stem().string(), WavSamplesAs16(*bytes, *format), format->channels, format->sampleRate);
     if (pageSound <= 0) {
         Log::Error("Sound file " + file.string() + ": the browser would not take its samples; the game plays on "
                    "without it");
