@@ -11,7 +11,7 @@
 //   10 key space down
 //
 // Actions: down X Y, drag X Y (move the held pointer), up [X Y], tap X Y (down and up in one frame), and
-// key NAME down|up with NAME one of space, up, escape, f1; a position is at least 0 and under 2^31, what a
+// key NAME down|up with NAME one of space, up, escape, f1, f5; a position is at least 0 and under 2^31, what a
 // window event holds. Blank lines and lines starting with # are skipped. Anything else is refused with one
 // error line naming the file, the line and the problem, a word of the file in it quoted as JSON. The file
 // is read as every data file is (engine/core/bounded_file.h): a regular file of at most 1 MiB.

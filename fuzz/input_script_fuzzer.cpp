@@ -37,6 +37,8 @@ const char* KeyName(app::ScriptKey key) {
             return "escape";
         case app::ScriptKey::F1:
             return "f1";
+        case app::ScriptKey::F5:
+            return "f5";
     }
     return "none";
 }

@@ -28,7 +28,8 @@ TEST(WindowedScript, EveryActionIsReadWithItsFrameAndPosition) {
         "10 key space down\n"
         "12 key up up\n"
         "13 key escape down\n"
-        "14 key f1 down\r\n";
+        "14 key f1 down\r\n"
+        "15 key f5 up\n";
     const auto actions = ParseScript(text, "race.txt");
     ASSERT_TRUE(actions);
     const std::vector<ScriptAction> expected = {
@@ -36,6 +37,7 @@ TEST(WindowedScript, EveryActionIsReadWithItsFrameAndPosition) {
         {12, ScriptActionKind::KeyUp, {0, 0}, false, ScriptKey::Up},
         {13, ScriptActionKind::KeyDown, {0, 0}, false, ScriptKey::Escape},
         {14, ScriptActionKind::KeyDown, {0, 0}, false, ScriptKey::F1},
+        {15, ScriptActionKind::KeyUp, {0, 0}, false, ScriptKey::F5},
         {30, ScriptActionKind::Tap, {270, 585}, true},
         {60, ScriptActionKind::Down, {270, 1000}, true},
         {61, ScriptActionKind::Drag, {270.5f, 900}, true},
