@@ -69,7 +69,10 @@ float NearestParameter(const btVector3& start, const btVector3& along, const btV
 }  // namespace
 
 CapsuleBox NearestCapsuleBox(const btTransform& capsule, int axis, float halfHeight, float radius,
-                             const btTransform& box, const btVector3& core, float margin) {
+                             const btTransform& box, const btVector3& boxCore, float margin) {
+    // Bullet keeps a box's margin under its half extents; a degenerate one is taken as flat, never inside out.
+    btVector3 core = boxCore;
+    core.setMax(btVector3(0, 0, 0));
     // Everything in the box's frame.
     const btMatrix3x3 toBox = box.getBasis().transpose();
     const btVector3 center = toBox * (capsule.getOrigin() - box.getOrigin());
