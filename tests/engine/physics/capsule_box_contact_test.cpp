@@ -12,7 +12,9 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,35 @@ TEST(CapsuleBoxContact, MatchesBulletsConvexTestOnEveryPose) {
             EXPECT_LT((ours.onBox - bullet.m_pointInWorld).length(), 2e-3f);
         }
     }
+}
+
+// Seeded poses all round a crate, turned every way: wherever the two are apart or just touching, the
+// distance and normal are Bullet's.
+TEST(CapsuleBoxContact, MatchesBulletsConvexTestAllRoundACrate) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const btTransform crate = Placed(btVector3(0.3f, 0.5f, -0.2f), btVector3(1, 2, 3).normalized(), 33.0f);
+    int compared = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const btVector3 axis = btVector3(unit(random), unit(random), unit(random)) + btVector3(0, 0, 1e-3f);
+        const btVector3 offset(2.0f * unit(random), 2.0f * unit(random), 2.0f * unit(random));
+        const Pose pose{"random", Placed(crate.getOrigin() + offset, axis.normalized(), 180.0f * unit(random)), crate,
+                        kCrate};
+        const CapsuleBox ours = OursNearest(pose);
+        // Where the inner shapes overlap (the capsule's radius and the margin deep, or more), Bullet's EPA may
+        // find a way out across an edge that the faces miss.
+        if (ours.distance < -0.3f)
+            continue;
+        SCOPED_TRACE(i);
+        const btPointCollector bullet = BulletNearest(pose);
+        ASSERT_TRUE(bullet.m_hasResult);
+        EXPECT_NEAR(ours.distance, bullet.m_distance, 2e-3f);
+        if (std::abs(ours.distance - bullet.m_distance) < 2e-3f) {
+            EXPECT_GT(ours.normal.dot(bullet.m_normalOnBInWorld), 0.99f);
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 1000);
 }
 
 TEST(CapsuleBoxContact, ALyingCapsulesPointIsOnItsUnderside) {
