@@ -69,6 +69,13 @@ private:
 
 }  // namespace
 
+SkippingDispatcher::SkippingDispatcher(btCollisionConfiguration* configuration)
+    : btCollisionDispatcher(configuration) {
+    boxCapsule.m_swapped = true;
+    registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
+    registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule);
+}
+
 btCollisionAlgorithm* SkippingDispatcher::findAlgorithm(const btCollisionObjectWrapper* body0Wrap,
                                                         const btCollisionObjectWrapper* body1Wrap,
                                                         btPersistentManifold* sharedManifold,

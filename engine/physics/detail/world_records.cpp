@@ -12,6 +12,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& world) : owner(world) {
     this->world.setGravity(detail::ToBullet(gravity));
     // Static things are re-bounded when they move, not every step.
     this->world.setForceUpdateAllAabbs(false);
+    // A moving object's tree box reaches half its size ahead the way it goes, so a racer re-boxes (and
+    // asks the trees for new pairs) every few steps rather than every step.
+    broadphase.setVelocityPrediction(1.0f);
     // A race's worth of contacts and movers, so the step does not grow the lists as racers bunch up.
     blocking.reserve(1024);
     movers.reserve(256);

@@ -172,6 +172,45 @@ INSTANTIATE_TEST_SUITE_P(
                       SkipCase{"BodyOnTheSkippedLayer", 12, false, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Static things are boxed again only when they move: one carried by its transform onto a resting body
+// (a racer's trigger, or its solid) is met there, at once, and no longer where it was.
+struct MovedOntoCase {
+    const char* name;
+    bool isTrigger;     // the moved thing; a solid one is met by the body's own trigger
+    bool isKinematic;   // a kinematic body rather than a static collider
+};
+class TriggerMovedOntoTest : public TriggerTest, public ::testing::WithParamInterface<MovedOntoCase> {};
+
+TEST_P(TriggerMovedOntoTest, AMovedStaticOrKinematicThingIsMetAtItsNewPlace) {
+    GameObject& ball = runner->GetGameObject();
+    ball.GetTransform().SetPosition({20.0f, 0.0f, 0.0f});
+    Sphere(ball, 1.0f, true);
+    GameObject& thing = Object("Thing", {0.0f, 0.0f, -20.0f});
+    Box(thing, {1.0f, 1.0f, 1.0f}, GetParam().isTrigger);
+    if (GetParam().isKinematic)
+        thing.AddComponent<RigidBody>()->isKinematic = true;
+    auto* thingLog = thing.AddComponent<ContactRecorder>();
+    Steps(5);
+    ASSERT_TRUE(thingLog->contacts.empty());
+    // Onto the ball, which rests far from the finish (asleep, were it not held awake by its trigger).
+    thing.GetTransform().SetPosition({20.5f, 0.0f, 0.0f});
+    Steps(1);
+    ASSERT_FALSE(thingLog->contacts.empty());
+    EXPECT_EQ(thingLog->contacts.front(), "Runner/SphereCollider");
+    // Rays pass triggers by: past a trigger they reach the ball, past a solid they stop at it.
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast({20.2f, 0.0f, 10.0f}, {0.0f, 0.0f, -1.0f}, 20.0f, LayerMask::Everything(), hit));
+    EXPECT_EQ(hit.Object(), GetParam().isTrigger ? &ball : &thing);
+    EXPECT_FALSE(world->Raycast({0.0f, 0.0f, -10.0f}, {0.0f, 0.0f, -1.0f}, 20.0f, LayerMask::Everything(), hit))
+        << "nothing left at the old place";
+}
+
+INSTANTIATE_TEST_SUITE_P(Things, TriggerMovedOntoTest,
+                         ::testing::Values(MovedOntoCase{"StaticTrigger", true, false},
+                                           MovedOntoCase{"StaticSolid", false, false},
+                                           MovedOntoCase{"KinematicSolid", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TriggerTest, ContactNamesTheChildColliderOfACompoundBody) {
     GameObject& ball = runner->GetGameObject();
     auto* nose = ball.AddComponent<BoxCollider>();  // a second solid, ahead of the sphere
