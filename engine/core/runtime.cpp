@@ -105,17 +105,7 @@ Runtime::Runtime(RuntimeOptions runtimeOptions)
 Runtime::~Runtime() {
     {
         RuntimeScope scope(*this);
-        // Components leave while the systems they registered with still exist.
-        scene->DestroyAll();
-        routines.StopEverything();
-        routines.Sweep();
-        for (auto& system : systems)
-            system->OnSceneCleared();
-        scene->FreeDestroyed();
-        scene.reset();
-        systemIndex.clear();
-        while (!systems.empty())
-            systems.pop_back();
+        EndRace();
     }
     if (older != nullptr)
         older->newer = newer;
@@ -127,6 +117,36 @@ Runtime::~Runtime() {
         detail::SetCurrentContext(newestRuntime != nullptr ? &newestRuntime->context : nullptr);
     // Objects that outlive the runtime (a material held elsewhere) keep the table until they go.
     context.objects->Release();
+}
+
+void Runtime::EndRace() {
+    // Components leave while the systems they registered with still exist.
+    scene->DestroyAll();
+    routines.StopEverything();
+    routines.Sweep();
+    for (auto& system : systems)
+        system->OnSceneCleared();
+    scene->FreeDestroyed();
+    scene.reset();
+    systemIndex.clear();
+    while (!systems.empty())
+        systems.pop_back();
+}
+
+void Runtime::Reset(uint64_t seed) {
+    STONESPRINT_ASSERT(!isInFrame, "Runtime::Reset was called from inside a frame of the same runtime");
+    RuntimeScope scope(*this);
+    EndRace();
+    // The settings written to disk stay there; the store reads them again when first asked.
+    settings.reset();
+    options.seed = seed;
+    context.clock = detail::Clock{};
+    context.random.Seed(seed);
+    context.cached.clear();
+    firstScene.clear();
+    headlessDeltaTicks = Time::kDefaultHeadlessDeltaTicks;
+    isReloadRequested = false;
+    scene = std::make_unique<Scene>(*this);
 }
 
 Runtime& Runtime::Current() {
@@ -190,6 +210,33 @@ std::optional<std::filesystem::path> Runtime::AssetPath(std::string_view relativ
     return file;
 }
 
+const nlohmann::json* Runtime::SceneDocument(const std::filesystem::path& file, std::string* problem) {
+    auto known = canonicalScenePaths.find(file);
+    if (known == canonicalScenePaths.end()) {
+        std::error_code error;
+        std::filesystem::path canonical = std::filesystem::weakly_canonical(file, error);
+        if (error)
+            canonical = std::filesystem::absolute(file, error).lexically_normal();
+        known = canonicalScenePaths.emplace(file, std::move(canonical)).first;
+    }
+    auto cached = sceneCache.find(known->second);
+    if (cached != sceneCache.end())
+        return cached->second.get();
+    std::string why;
+    auto document = detail::ReadJsonFile(file, why);
+    if (!document) {
+        // Asked again next time: the file may be mended meanwhile.
+        canonicalScenePaths.erase(known);
+        if (problem != nullptr)
+            *problem = std::move(why);
+        return nullptr;
+    }
+    auto stored = std::make_unique<nlohmann::json>(std::move(*document));
+    const nlohmann::json* raw = stored.get();
+    sceneCache.emplace(known->second, std::move(stored));
+    return raw;
+}
+
 bool Runtime::LoadScene(const std::filesystem::path& file) {
     RuntimeScope scope(*this);
     const auto roots = SceneFile::Load(*this, file);
@@ -222,6 +269,8 @@ const nlohmann::json* Runtime::TemplateDocument(const std::string& file, std::st
 
 void Runtime::ForgetTemplates() {
     templateCache.clear();
+    sceneCache.clear();
+    canonicalScenePaths.clear();
 }
 
 GameObject* Runtime::Instantiate(const TemplateRef& templateFile, Transform* parent) {

@@ -92,10 +92,17 @@ public:
 
     // Loads a scene file; it becomes the scene that reloads go back to. False after one error line.
     bool LoadScene(const std::filesystem::path& file);
+    // Ends everything a race made and starts afresh as a runtime just made with `seed` would: every
+    // object, routine and system goes (the caller installs its systems again), the clocks stand at 0, the
+    // random generator starts from `seed`, the settings store is read again on first use, the objects kept
+    // found are forgotten and no scene is loaded. What was read from disk stays: the project settings,
+    // the registered component types, the resolved asset paths and the parsed scene and template files.
+    // Call it between frames.
+    void Reset(uint64_t seed);
     // Destroys everything and loads the first scene again, at the end of this frame.
     void RequestSceneReload() { isReloadRequested = true; }
-    // Forgets the template files read so far, so the next load reads them from disk again (a designer's
-    // edit of a level while the game runs). Call it between frames.
+    // Forgets the scene and template files read so far, so the next load reads them from disk again (a
+    // designer's edit of a level while the game runs). Call it between frames.
     void ForgetTemplates();
     // Places a fresh copy of a template file's authored state (its one top-level object); null after one
     // error line. With a pose, the copy stands there (world) before any of its components is created.
@@ -119,6 +126,10 @@ public:
     // kept; null, with the reason in `problem` when given, when it leaves the assets folder, cannot be read
     // or is not JSON.
     const nlohmann::json* TemplateDocument(const std::string& file, std::string* problem = nullptr);
+    // The parsed scene file, read once and kept by its canonical path, so a reload (a level change) parses
+    // nothing; null, with the reason in `problem` when given, when it cannot be read or is not JSON (a
+    // failure is not kept: the next load reads the file again).
+    const nlohmann::json* SceneDocument(const std::filesystem::path& file, std::string* problem = nullptr);
 
     // One frame of `unscaledDelta` seconds. A float delta stands for the roundest time it can hold (see
     // Time::ToTicks), so Frame(0.02f) is exactly one physics step. Never from inside a frame of this
@@ -142,6 +153,8 @@ private:
     void RunPhysicsSteps();
     void EndFrame();
     void ReloadScene();
+    // Destroys every object, routine and system (the destructor and Reset).
+    void EndRace();
     static void LogDuplicateSystem(const std::type_info& type);
     // Makes `previous` current again, or the newest live runtime when `previous` died meanwhile.
     static void RestoreCurrent(detail::RuntimeContext* previous);
@@ -162,6 +175,9 @@ private:
     std::unique_ptr<AssetPathCache> assetPaths;
     std::unique_ptr<Resources> resources;
     std::map<std::string, std::unique_ptr<nlohmann::json>> templateCache;
+    // Scene files by canonical path, and the canonical path of each path asked for.
+    std::map<std::filesystem::path, std::unique_ptr<nlohmann::json>> sceneCache;
+    std::map<std::filesystem::path, std::filesystem::path> canonicalScenePaths;
     std::filesystem::path firstScene;
     int64_t headlessDeltaTicks = Time::kDefaultHeadlessDeltaTicks;
     bool isReloadRequested = false;
