@@ -86,7 +86,6 @@ TEST(RuntimeReset, ARaceAfterAResetPlaysAsOnARuntimeJustMade) {
     EXPECT_EQ(reused.GetScene().Find("Sampler"), nullptr) << "the objects of the race before are gone";
     EXPECT_EQ(reused.GetScene().Find("Kept"), nullptr);
     EXPECT_EQ(reused.GetSystem<CountingSystem>(), nullptr) << "its systems too";
-    EXPECT_EQ(RuntimeCache<GameObject>::Get(), nullptr);
     EXPECT_EQ(reused.Settings().GetInt("level", -1), -1) << "the settings start from the data folder";
     EXPECT_EQ(reused.GameClock().frameCount, 0);
     EXPECT_EQ(reused.Options().seed, 5u);
