@@ -106,6 +106,9 @@ Runtime::~Runtime() {
     {
         RuntimeScope scope(*this);
         EndRace();
+        // Inside the scope, like every object the runtime made.
+        loadedAssets.clear();
+        keptAssets.clear();
     }
     if (older != nullptr)
         older->newer = newer;
@@ -136,6 +139,7 @@ void Runtime::EndRace() {
 void Runtime::Reset(uint64_t seed) {
     STONESPRINT_ASSERT(!isInFrame, "Runtime::Reset was called from inside a frame of the same runtime");
     RuntimeScope scope(*this);
+    KeepLoaded();
     EndRace();
     // The settings written to disk stay there; the store reads them again when first asked.
     settings.reset();
@@ -147,6 +151,19 @@ void Runtime::Reset(uint64_t seed) {
     headlessDeltaTicks = Time::kDefaultHeadlessDeltaTicks;
     isReloadRequested = false;
     scene = std::make_unique<Scene>(*this);
+}
+
+void Runtime::NoteLoaded(const std::shared_ptr<const void>& asset) {
+    if (asset && !keptAssets.contains(asset.get()))
+        loadedAssets[asset.get()] = asset;
+}
+
+void Runtime::KeepLoaded() {
+    for (const auto& [address, asset] : loadedAssets) {
+        if (std::shared_ptr<const void> alive = asset.lock())
+            keptAssets.emplace(address, std::move(alive));
+    }
+    loadedAssets.clear();
 }
 
 Runtime& Runtime::Current() {
@@ -271,6 +288,8 @@ void Runtime::ForgetTemplates() {
     templateCache.clear();
     sceneCache.clear();
     canonicalScenePaths.clear();
+    loadedAssets.clear();
+    keptAssets.clear();
 }
 
 GameObject* Runtime::Instantiate(const TemplateRef& templateFile, Transform* parent) {
@@ -387,6 +406,7 @@ void Runtime::EndFrame() {
 
 void Runtime::ReloadScene() {
     isReloadRequested = false;
+    KeepLoaded();
     scene->DestroyAll();
     routines.Sweep();
     for (auto& system : systems)

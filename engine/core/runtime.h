@@ -131,6 +131,11 @@ public:
     // failure is not kept: the next load reads the file again).
     const nlohmann::json* SceneDocument(const std::filesystem::path& file, std::string* problem = nullptr);
 
+    // A read-only thing loaded from disk (a material): from the next reset or reload on, the runtime holds
+    // the ones still in use then, so the races after find them without the disk. ForgetTemplates() lets
+    // them go with the files.
+    void NoteLoaded(const std::shared_ptr<const void>& asset);
+
     // One frame of `unscaledDelta` seconds. A float delta stands for the roundest time it can hold (see
     // Time::ToTicks), so Frame(0.02f) is exactly one physics step. Never from inside a frame of this
     // runtime (an assertion stops that).
@@ -155,6 +160,8 @@ private:
     void ReloadScene();
     // Destroys every object, routine and system (the destructor and Reset).
     void EndRace();
+    // Holds what was loaded and is still in use, before a reset or reload lets the scene's hold go.
+    void KeepLoaded();
     static void LogDuplicateSystem(const std::type_info& type);
     // Makes `previous` current again, or the newest live runtime when `previous` died meanwhile.
     static void RestoreCurrent(detail::RuntimeContext* previous);
@@ -178,6 +185,9 @@ private:
     // Scene files by canonical path, and the canonical path of each path asked for.
     std::map<std::filesystem::path, std::unique_ptr<nlohmann::json>> sceneCache;
     std::map<std::filesystem::path, std::filesystem::path> canonicalScenePaths;
+    // NoteLoaded: loaded since the last reset or reload, and held across them.
+    std::map<const void*, std::weak_ptr<const void>> loadedAssets;
+    std::map<const void*, std::shared_ptr<const void>> keptAssets;
     std::filesystem::path firstScene;
     int64_t headlessDeltaTicks = Time::kDefaultHeadlessDeltaTicks;
     bool isReloadRequested = false;
