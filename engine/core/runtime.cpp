@@ -18,6 +18,7 @@
 #include "engine/core/detail/runtime_context.h"
 #include "engine/core/detail/scene_json.h"
 #include "engine/core/detail/scene_loader.h"
+#include "engine/core/detail/template_instance.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_file.h"
@@ -284,8 +285,30 @@ const nlohmann::json* Runtime::TemplateDocument(const std::string& file, std::st
     return raw;
 }
 
+const nlohmann::json* Runtime::PreparedTemplate(const std::string& file, const nlohmann::json& document,
+                                                const nlohmann::json& instance, std::string& problem) {
+    // The racers of every level are instances of one piece with a few overrides each: the text of those
+    // is far shorter than the copy it stands for.
+    std::string key = file;
+    for (const char* part : {"parameters", "overrides"}) {
+        key += '\n';
+        if (const auto found = instance.find(part); found != instance.end())
+            key += found->dump();
+    }
+    if (const auto cached = preparedTemplates.find(key); cached != preparedTemplates.end())
+        return cached->second.get();
+    std::optional<nlohmann::json> changed = detail::TemplateForInstance(document, &instance, problem);
+    if (!changed)
+        return nullptr;
+    auto stored = std::make_unique<nlohmann::json>(std::move(*changed));
+    const nlohmann::json* raw = stored.get();
+    preparedTemplates.emplace(std::move(key), std::move(stored));
+    return raw;
+}
+
 void Runtime::ForgetTemplates() {
     templateCache.clear();
+    preparedTemplates.clear();
     sceneCache.clear();
     canonicalScenePaths.clear();
     loadedAssets.clear();

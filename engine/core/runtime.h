@@ -126,6 +126,11 @@ public:
     // kept; null, with the reason in `problem` when given, when it leaves the assets folder, cannot be read
     // or is not JSON.
     const nlohmann::json* TemplateDocument(const std::string& file, std::string* problem = nullptr);
+    // A template file's document (from TemplateDocument) with an instance's parameters and overrides
+    // applied, made once per runtime for each different instance and kept with the template; null with
+    // `problem` for a bad parameter or override.
+    const nlohmann::json* PreparedTemplate(const std::string& file, const nlohmann::json& document,
+                                           const nlohmann::json& instance, std::string& problem);
     // The parsed scene file, read once and kept by its canonical path, so a reload (a level change) parses
     // nothing; null, with the reason in `problem` when given, when it cannot be read or is not JSON (a
     // failure is not kept: the next load reads the file again).
@@ -182,6 +187,8 @@ private:
     std::unique_ptr<AssetPathCache> assetPaths;
     std::unique_ptr<Resources> resources;
     std::map<std::string, std::unique_ptr<nlohmann::json>> templateCache;
+    // Template copies by file and the instance's parameters and overrides as text.
+    std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> preparedTemplates;
     // Scene files by canonical path, and the canonical path of each path asked for.
     std::map<std::filesystem::path, std::unique_ptr<nlohmann::json>> sceneCache;
     std::map<std::filesystem::path, std::filesystem::path> canonicalScenePaths;
