@@ -96,13 +96,15 @@ public:
     // object, routine and system goes (the caller installs its systems again), the clocks stand at 0, the
     // random generator starts from `seed`, the settings store is read again on first use, the objects kept
     // found are forgotten and no scene is loaded. What was read from disk stays: the project settings,
-    // the registered component types, the resolved asset paths and the parsed scene and template files.
+    // the registered component types, the resolved asset paths, the parsed scene and template files, the
+    // templates' copies for their instances and the materials the race still used (NoteLoaded).
     // Call it between frames.
     void Reset(uint64_t seed);
     // Destroys everything and loads the first scene again, at the end of this frame.
     void RequestSceneReload() { isReloadRequested = true; }
-    // Forgets the scene and template files read so far, so the next load reads them from disk again (a
-    // designer's edit of a level while the game runs). Call it between frames.
+    // Forgets the scene and template files read so far, with the templates' copies and the materials kept,
+    // so the next load reads them from disk again (a designer's edit of a level while the game runs). Call
+    // it between frames.
     void ForgetTemplates();
     // Places a fresh copy of a template file's authored state (its one top-level object); null after one
     // error line. With a pose, the copy stands there (world) before any of its components is created.
