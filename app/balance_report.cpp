@@ -18,10 +18,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/bot_table.h"
+#include "app/engine_setup.h"
 #include "app/headless_runner.h"
 #include "engine/core/bounded_file.h"
 #include "engine/core/json_document.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 #include "engine/core/scene_file.h"
 
 namespace app {
@@ -53,9 +55,10 @@ std::vector<BalanceRace> ListRaces(int32_t firstLevel, int32_t lastLevel, int32_
     return races;
 }
 
-// Plays one race afresh in `dataDirectory`: the settings a race before it saved there are gone first, so
-// the race depends on its level, bot and seed only, never on which races the same thread played before.
-std::optional<RaceResult> PlayRace(const BalanceRun& run, const BalanceRace& entry,
+// Plays one race afresh on the thread's runtime: the runtime is reset to the race's seed and the settings
+// a race before it saved are gone first, so the race depends on its level, bot and seed only, never on
+// which races the same thread played before; only what the runtime read from disk is kept.
+std::optional<RaceResult> PlayRace(const BalanceRun& run, const BalanceRace& entry, engine::Runtime& runtime,
                                    const std::filesystem::path& dataDirectory, RaceHeat* heat) {
     std::error_code error;
     std::filesystem::remove(dataDirectory / "settings.json", error);
@@ -71,6 +74,7 @@ std::optional<RaceResult> PlayRace(const BalanceRun& run, const BalanceRace& ent
     race.reactionSeconds = run.reactionSeconds;
     race.writesAnalyticsFile = false;
     race.heat = heat;
+    race.runtime = &runtime;
     std::optional<RaceResult> played;
     if (!RunHeadless(race, [&](const RaceResult& result) { played = result; }))
         return std::nullopt;
@@ -151,14 +155,21 @@ std::optional<std::vector<RaceResult>> PlayRaces(const BalanceRun& run,
             const std::filesystem::path folder = run.dataDirectory / ("worker" + std::to_string(worker));
             std::error_code error;
             std::filesystem::create_directories(folder, error);
+            // One runtime a thread for all its races: the scene, level and asset files are read once.
+            engine::RuntimeOptions options;
+            options.assetsDirectory = run.assetsDirectory;
+            options.dataDirectory = folder;
+            options.seed = run.seed;
+            engine::Runtime runtime(options);
+            RegisterAllComponents(runtime.Components());
             while (!hasFailed.load()) {
                 const size_t i = next.fetch_add(1);
                 if (i >= races.size())
                     break;
                 raceLines = &lines;
                 // Each race has its own heat: the threads never share one.
-                results[i] =
-                    PlayRace(run, races[i], folder, run.heats != nullptr ? &(*run.heats)[i] : nullptr);
+                results[i] = PlayRace(run, races[i], runtime, folder,
+                                      run.heats != nullptr ? &(*run.heats)[i] : nullptr);
                 if (!results[i])
                     hasFailed = true;
                 log.Release(lines, !results[i]);

@@ -31,11 +31,17 @@ std::optional<RunSummary> RunHeadless(const HeadlessRun& run,
     options.dataDirectory = run.dataDirectory;
     options.seed = run.seed;
     options.keepsSettingsInMemory = run.replay != nullptr;
-    engine::Runtime runtime(options);
+    std::unique_ptr<engine::Runtime> ownRuntime;
+    if (run.runtime != nullptr)
+        run.runtime->Reset(run.seed);
+    else
+        ownRuntime = std::make_unique<engine::Runtime>(options);
+    engine::Runtime& runtime = run.runtime != nullptr ? *run.runtime : *ownRuntime;
     // A game without its layers and tags would misroute every ray.
     if (!runtime.Project().IsReadyForGame(run.assetsDirectory / "project.json"))
         return std::nullopt;
-    RegisterAllComponents(runtime.Components());
+    if (ownRuntime)
+        RegisterAllComponents(runtime.Components());
     // Nothing is drawn and no rule reads a bone: the poses would be written for no one.
     InstallSystems(runtime, {.writesAnalyticsFile = false, .posesBones = false});
     std::unique_ptr<engine::AnalyticsSdk> file;

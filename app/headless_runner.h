@@ -14,6 +14,10 @@
 #include "app/race_bot.h"
 #include "app/race_trace.h"
 
+namespace engine {
+class Runtime;
+}
+
 namespace app {
 
 struct RaceHeat;
@@ -45,6 +49,9 @@ struct HeadlessRun {
     const Replay* replay = nullptr;
     // --heatmap: where the player turned to stone and the rays were blocked, summed over the races.
     RaceHeat* heat = nullptr;
+    // Played on this runtime (made with these folders and its components registered), reset to `seed`
+    // first, instead of a new one: the files it read before are not read again. Null: a runtime of its own.
+    engine::Runtime* runtime = nullptr;
 };
 
 struct RaceResult {

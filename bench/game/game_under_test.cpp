@@ -35,6 +35,13 @@ void Fold(uint32_t& digest, const void* bytes, size_t size) {
     }
 }
 
+bool LoadGame(engine::Runtime& runtime, int32_t savedLevelCount) {
+    // As the headless runner installs them: nothing is drawn, so no bone is posed.
+    app::InstallSystems(runtime, {.writesAnalyticsFile = false, .posesBones = false});
+    runtime.Settings().SetInt(game::LevelManager::PrefsLevelKey, savedLevelCount);
+    return runtime.LoadScene(runtime.AssetPath("scenes/main.json").value());
+}
+
 }  // namespace
 
 std::unique_ptr<engine::Runtime> StartGame(uint64_t seed, int32_t savedLevelCount) {
@@ -44,12 +51,14 @@ std::unique_ptr<engine::Runtime> StartGame(uint64_t seed, int32_t savedLevelCoun
     options.seed = seed;
     auto runtime = std::make_unique<engine::Runtime>(options);
     app::RegisterAllComponents(runtime->Components());
-    // As the headless runner installs them: nothing is drawn, so no bone is posed.
-    app::InstallSystems(*runtime, {.writesAnalyticsFile = false, .posesBones = false});
-    runtime->Settings().SetInt(game::LevelManager::PrefsLevelKey, savedLevelCount);
-    if (!runtime->LoadScene(runtime->AssetPath("scenes/main.json").value()))
+    if (!LoadGame(*runtime, savedLevelCount))
         return nullptr;
     return runtime;
+}
+
+bool RestartGame(engine::Runtime& runtime, uint64_t seed, int32_t savedLevelCount) {
+    runtime.Reset(seed);
+    return LoadGame(runtime, savedLevelCount);
 }
 
 const std::vector<engine::AnalyticsEvent>& Events(engine::Runtime& runtime) {

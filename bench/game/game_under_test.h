@@ -15,6 +15,9 @@ namespace bench {
 // A fresh runtime on the main scene, at `savedLevelCount` (0 plays levels/level1.json, 4 level5.json);
 // null when the scene did not load.
 std::unique_ptr<engine::Runtime> StartGame(uint64_t seed, int32_t savedLevelCount);
+// The same on a runtime that played before, reset as the balance report resets a thread's runtime between
+// races (what it read from disk kept); false when the scene did not load.
+bool RestartGame(engine::Runtime& runtime, uint64_t seed, int32_t savedLevelCount);
 
 // The analytics events so far: the race began at the first and was decided at the second.
 const std::vector<engine::AnalyticsEvent>& Events(engine::Runtime& runtime);

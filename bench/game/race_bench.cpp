@@ -8,7 +8,9 @@
 // Counters:
 //   gameSecondsPerWallSecond  game time from the end of the load to the decision, over its wall time
 //                             (every frame and the bot's look at the screen after it);
-//   loadMs                    the runtime's start and the main scene's load, per race;
+//   loadMs                    the main scene's load, per race: the first race's with the runtime's start,
+//                             the others' with the reset of the same runtime, as --balance plays a
+//                             thread's races;
 //   gameSecondsPerRace        game time from the load to the decision;
 //   allocationsPerStep        heap allocations (operator new and Bullet's) inside the frames of the race,
 //                             from the tap to the decision, outside the refresh frames, per physics step;
@@ -18,6 +20,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -49,9 +52,14 @@ void HeadlessRace(benchmark::State& state) {
     int64_t refreshes = 0;
     uint32_t digest = 0;
     uint64_t seed = 0;
+    std::unique_ptr<engine::Runtime> runtime;
     for (auto _ : state) {
         const auto loadStart = Clock::now();
-        auto runtime = StartGame(++seed, level - 1);
+        if (!runtime) {
+            runtime = StartGame(++seed, level - 1);
+        } else if (!RestartGame(*runtime, ++seed, level - 1)) {
+            runtime.reset();
+        }
         loadWall += std::chrono::duration<double>(Clock::now() - loadStart).count();
         if (!runtime) {
             state.SkipWithError("the main scene did not load");

@@ -18,6 +18,7 @@
 #include "engine/core/detail/runtime_context.h"
 #include "engine/core/detail/scene_json.h"
 #include "engine/core/detail/scene_loader.h"
+#include "engine/core/detail/template_instance.h"
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/scene_file.h"
@@ -105,17 +106,10 @@ Runtime::Runtime(RuntimeOptions runtimeOptions)
 Runtime::~Runtime() {
     {
         RuntimeScope scope(*this);
-        // Components leave while the systems they registered with still exist.
-        scene->DestroyAll();
-        routines.StopEverything();
-        routines.Sweep();
-        for (auto& system : systems)
-            system->OnSceneCleared();
-        scene->FreeDestroyed();
-        scene.reset();
-        systemIndex.clear();
-        while (!systems.empty())
-            systems.pop_back();
+        EndRace();
+        // Inside the scope, like every object the runtime made.
+        loadedAssets.clear();
+        keptAssets.clear();
     }
     if (older != nullptr)
         older->newer = newer;
@@ -127,6 +121,50 @@ Runtime::~Runtime() {
         detail::SetCurrentContext(newestRuntime != nullptr ? &newestRuntime->context : nullptr);
     // Objects that outlive the runtime (a material held elsewhere) keep the table until they go.
     context.objects->Release();
+}
+
+void Runtime::EndRace() {
+    // Components leave while the systems they registered with still exist.
+    scene->DestroyAll();
+    routines.StopEverything();
+    routines.Sweep();
+    for (auto& system : systems)
+        system->OnSceneCleared();
+    scene->FreeDestroyed();
+    scene.reset();
+    systemIndex.clear();
+    while (!systems.empty())
+        systems.pop_back();
+}
+
+void Runtime::Reset(uint64_t seed) {
+    STONESPRINT_ASSERT(!isInFrame, "Runtime::Reset was called from inside a frame of the same runtime");
+    RuntimeScope scope(*this);
+    KeepLoaded();
+    EndRace();
+    // The settings written to disk stay there; the store reads them again when first asked.
+    settings.reset();
+    options.seed = seed;
+    context.clock = detail::Clock{};
+    context.random.Seed(seed);
+    context.cached.clear();
+    firstScene.clear();
+    headlessDeltaTicks = Time::kDefaultHeadlessDeltaTicks;
+    isReloadRequested = false;
+    scene = std::make_unique<Scene>(*this);
+}
+
+void Runtime::NoteLoaded(const std::shared_ptr<const void>& asset) {
+    if (asset && !keptAssets.contains(asset.get()))
+        loadedAssets[asset.get()] = asset;
+}
+
+void Runtime::KeepLoaded() {
+    for (const auto& [address, asset] : loadedAssets) {
+        if (std::shared_ptr<const void> alive = asset.lock())
+            keptAssets.emplace(address, std::move(alive));
+    }
+    loadedAssets.clear();
 }
 
 Runtime& Runtime::Current() {
@@ -190,6 +228,33 @@ std::optional<std::filesystem::path> Runtime::AssetPath(std::string_view relativ
     return file;
 }
 
+const nlohmann::json* Runtime::SceneDocument(const std::filesystem::path& file, std::string* problem) {
+    auto known = canonicalScenePaths.find(file);
+    if (known == canonicalScenePaths.end()) {
+        std::error_code error;
+        std::filesystem::path canonical = std::filesystem::weakly_canonical(file, error);
+        if (error)
+            canonical = std::filesystem::absolute(file, error).lexically_normal();
+        known = canonicalScenePaths.emplace(file, std::move(canonical)).first;
+    }
+    auto cached = sceneCache.find(known->second);
+    if (cached != sceneCache.end())
+        return cached->second.get();
+    std::string why;
+    auto document = detail::ReadJsonFile(file, why);
+    if (!document) {
+        // Asked again next time: the file may be mended meanwhile.
+        canonicalScenePaths.erase(known);
+        if (problem != nullptr)
+            *problem = std::move(why);
+        return nullptr;
+    }
+    auto stored = std::make_unique<nlohmann::json>(std::move(*document));
+    const nlohmann::json* raw = stored.get();
+    sceneCache.emplace(known->second, std::move(stored));
+    return raw;
+}
+
 bool Runtime::LoadScene(const std::filesystem::path& file) {
     RuntimeScope scope(*this);
     const auto roots = SceneFile::Load(*this, file);
@@ -220,8 +285,34 @@ const nlohmann::json* Runtime::TemplateDocument(const std::string& file, std::st
     return raw;
 }
 
+const nlohmann::json* Runtime::PreparedTemplate(const std::string& file, const nlohmann::json& document,
+                                                const nlohmann::json& instance, std::string& problem) {
+    // The racers of every level are instances of one piece with a few overrides each: the text of those
+    // is far shorter than the copy it stands for.
+    std::string key = file;
+    for (const char* part : {"parameters", "overrides"}) {
+        key += '\n';
+        if (const auto found = instance.find(part); found != instance.end())
+            key += found->dump();
+    }
+    if (const auto cached = preparedTemplates.find(key); cached != preparedTemplates.end())
+        return cached->second.get();
+    std::optional<nlohmann::json> changed = detail::TemplateForInstance(document, &instance, problem);
+    if (!changed)
+        return nullptr;
+    auto stored = std::make_unique<nlohmann::json>(std::move(*changed));
+    const nlohmann::json* raw = stored.get();
+    preparedTemplates.emplace(std::move(key), std::move(stored));
+    return raw;
+}
+
 void Runtime::ForgetTemplates() {
     templateCache.clear();
+    preparedTemplates.clear();
+    sceneCache.clear();
+    canonicalScenePaths.clear();
+    loadedAssets.clear();
+    keptAssets.clear();
 }
 
 GameObject* Runtime::Instantiate(const TemplateRef& templateFile, Transform* parent) {
@@ -338,6 +429,7 @@ void Runtime::EndFrame() {
 
 void Runtime::ReloadScene() {
     isReloadRequested = false;
+    KeepLoaded();
     scene->DestroyAll();
     routines.Sweep();
     for (auto& system : systems)

@@ -92,10 +92,19 @@ public:
 
     // Loads a scene file; it becomes the scene that reloads go back to. False after one error line.
     bool LoadScene(const std::filesystem::path& file);
+    // Ends everything a race made and starts afresh as a runtime just made with `seed` would: every
+    // object, routine and system goes (the caller installs its systems again), the clocks stand at 0, the
+    // random generator starts from `seed`, the settings store is read again on first use, the objects kept
+    // found are forgotten and no scene is loaded. What was read from disk stays: the project settings,
+    // the registered component types, the resolved asset paths, the parsed scene and template files, the
+    // templates' copies for their instances and the materials the race still used (NoteLoaded).
+    // Call it between frames.
+    void Reset(uint64_t seed);
     // Destroys everything and loads the first scene again, at the end of this frame.
     void RequestSceneReload() { isReloadRequested = true; }
-    // Forgets the template files read so far, so the next load reads them from disk again (a designer's
-    // edit of a level while the game runs). Call it between frames.
+    // Forgets the scene and template files read so far, with the templates' copies and the materials kept,
+    // so the next load reads them from disk again (a designer's edit of a level while the game runs). Call
+    // it between frames.
     void ForgetTemplates();
     // Places a fresh copy of a template file's authored state (its one top-level object); null after one
     // error line. With a pose, the copy stands there (world) before any of its components is created.
@@ -119,6 +128,20 @@ public:
     // kept; null, with the reason in `problem` when given, when it leaves the assets folder, cannot be read
     // or is not JSON.
     const nlohmann::json* TemplateDocument(const std::string& file, std::string* problem = nullptr);
+    // A template file's document (from TemplateDocument) with an instance's parameters and overrides
+    // applied, made once per runtime for each different instance and kept with the template; null with
+    // `problem` for a bad parameter or override.
+    const nlohmann::json* PreparedTemplate(const std::string& file, const nlohmann::json& document,
+                                           const nlohmann::json& instance, std::string& problem);
+    // The parsed scene file, read once and kept by its canonical path, so a reload (a level change) parses
+    // nothing; null, with the reason in `problem` when given, when it cannot be read or is not JSON (a
+    // failure is not kept: the next load reads the file again).
+    const nlohmann::json* SceneDocument(const std::filesystem::path& file, std::string* problem = nullptr);
+
+    // A read-only thing loaded from disk (a material): from the next reset or reload on, the runtime holds
+    // the ones still in use then, so the races after find them without the disk. ForgetTemplates() lets
+    // them go with the files.
+    void NoteLoaded(const std::shared_ptr<const void>& asset);
 
     // One frame of `unscaledDelta` seconds. A float delta stands for the roundest time it can hold (see
     // Time::ToTicks), so Frame(0.02f) is exactly one physics step. Never from inside a frame of this
@@ -142,6 +165,10 @@ private:
     void RunPhysicsSteps();
     void EndFrame();
     void ReloadScene();
+    // Destroys every object, routine and system (the destructor and Reset).
+    void EndRace();
+    // Holds what was loaded and is still in use, before a reset or reload lets the scene's hold go.
+    void KeepLoaded();
     static void LogDuplicateSystem(const std::type_info& type);
     // Makes `previous` current again, or the newest live runtime when `previous` died meanwhile.
     static void RestoreCurrent(detail::RuntimeContext* previous);
@@ -162,6 +189,14 @@ private:
     std::unique_ptr<AssetPathCache> assetPaths;
     std::unique_ptr<Resources> resources;
     std::map<std::string, std::unique_ptr<nlohmann::json>> templateCache;
+    // Template copies by file and the instance's parameters and overrides as text.
+    std::map<std::string, std::unique_ptr<nlohmann::json>, std::less<>> preparedTemplates;
+    // Scene files by canonical path, and the canonical path of each path asked for.
+    std::map<std::filesystem::path, std::unique_ptr<nlohmann::json>> sceneCache;
+    std::map<std::filesystem::path, std::filesystem::path> canonicalScenePaths;
+    // NoteLoaded: loaded since the last reset or reload, and held across them.
+    std::map<const void*, std::weak_ptr<const void>> loadedAssets;
+    std::map<const void*, std::shared_ptr<const void>> keptAssets;
     std::filesystem::path firstScene;
     int64_t headlessDeltaTicks = Time::kDefaultHeadlessDeltaTicks;
     bool isReloadRequested = false;

@@ -5,6 +5,7 @@
 #include "engine/core/detail/scene_loader.h"
 #include "engine/core/detail/scene_writer.h"
 #include "engine/core/log.h"
+#include "engine/core/runtime.h"
 
 namespace engine {
 
@@ -18,9 +19,13 @@ std::optional<nlohmann::json> SceneFile::ReadDocument(const std::filesystem::pat
 
 std::optional<std::vector<GameObject*>> SceneFile::Load(Runtime& runtime, const std::filesystem::path& file,
                                                         Transform* parent) {
-    const auto document = ReadDocument(file);
-    if (!document)
+    // Parsed once per runtime: a level change reloads the same scene file every race.
+    std::string problem;
+    const nlohmann::json* document = runtime.SceneDocument(file, &problem);
+    if (document == nullptr) {
+        Log::Error(file.string() + ": " + problem);
         return std::nullopt;
+    }
     return LoadDocument(runtime, *document, file.string(), parent);
 }
 

@@ -179,6 +179,9 @@ std::shared_ptr<Material> MaterialLibrary::Load(const std::filesystem::path& ass
     material->assetFile = key;
     material->version = 0;
     cache[key] = material;
+    // The runtime holds it past its level changes: the next level finds it without the disk.
+    if (Runtime::HasCurrent())
+        Runtime::Current().NoteLoaded(material);
     // Entries of released materials are dropped now and then, so the table stays as small as what is in use.
     if (cache.size() > 64)
         std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });

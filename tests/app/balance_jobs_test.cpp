@@ -1,5 +1,6 @@
 // The balance report on several threads: --jobs is checked like every other value, and the report (its
-// JSON rows and its chart) comes out byte for byte the same for one, two and four threads.
+// JSON rows and its chart) comes out byte for byte the same for one, two, four and eight threads (eight
+// share sixteen races, so each thread plays races one after another on its runtime).
 
 #include <sys/wait.h>
 
@@ -142,13 +143,13 @@ std::filesystem::path TrimmedScene(const std::filesystem::path& folder,
     return sceneFile;
 }
 
-TEST(BalanceJobs, OneTwoAndFourThreadsPrintTheSameRowsAndDrawTheSameChart) {
+TEST(BalanceJobs, OneTwoFourAndEightThreadsPrintTheSameRowsAndDrawTheSameChart) {
     app_test::TempFolder folder;
     const auto sceneFile = TrimmedScene(folder.Path(), {"Level1", "Level2"});
 
     std::vector<std::string> outputs;
     std::vector<std::string> charts;
-    for (const char* jobs : {"1", "2", "4"}) {
+    for (const char* jobs : {"1", "2", "4", "8"}) {
         SCOPED_TRACE(jobs);
         const auto own = folder.Path() / ("jobs" + std::string(jobs));
         std::filesystem::create_directories(own);

@@ -227,11 +227,10 @@ void SceneLoader::BeginInstance(const Task& task) {
     if (document == nullptr)
         FailLoad("template '" + text + "': " + problem);
     if (TemplateNeedsCopy(*document, &node)) {
-        std::optional<json> changed = TemplateForInstance(*document, &node, problem);
-        if (!changed)
+        // Kept by the runtime beside the template: the next load of the same instance copies nothing.
+        document = runtime.PreparedTemplate(*file, *document, node, problem);
+        if (document == nullptr)
             FailLoad("template '" + text + "': " + problem);
-        ownedDocuments.push_back(std::move(*changed));
-        document = &ownedDocuments.back();
     }
 
     files.push_back({resolved->string(), {}});

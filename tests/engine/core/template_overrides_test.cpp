@@ -175,5 +175,56 @@ TEST_F(TemplateOverridesTest, AnOverriddenFieldOfTheWrongKindIsNamedInThePiece) 
         << log.Errors()[0];
 }
 
+// A runtime makes each instance's copy once and keeps it with the template: instances that differ only in
+// their overrides or parameters must each get their own copy, on every load, until the templates are
+// forgotten and read again.
+TEST(TemplateCopiesTest, EachDifferentInstanceKeepsItsOwnCopyAcrossLoadsUntilTheTemplatesAreForgotten) {
+    ScratchAssets assets;
+    Harness harness{1, assets.Root()};
+    harness.Components().Register<Runner>();
+    harness.Components().Register<Paint>();
+    harness.GetRuntime().Project().AddTag("AI");
+    assets.Write("pieces/runner.json", kPiece);
+    assets.Write("scenes/field.json", R"({"objects": [
+      {"template": "pieces/runner.json", "name": "Plain"},
+      {"template": "pieces/runner.json", "name": "Quick", "overrides": {":Runner": {"speed": 5}}},
+      {"template": "pieces/runner.json", "name": "Slow", "overrides": {":Runner": {"speed": 0.5}}},
+      {"template": "pieces/runner.json", "name": "Strider", "parameters": {"stride": 3}},
+      {"template": "pieces/runner.json", "name": "Blue", "parameters": {"colour": "blue"},
+       "overrides": {":Runner": {"speed": 5}}}]})");
+    struct Expected {
+        const char* name;
+        float speed;
+        const char* colour;
+    };
+    const std::vector<Expected> expected{
+        {"Plain", 2.0f, "red"}, {"Quick", 5.0f, "red"}, {"Slow", 0.5f, "red"},
+        {"Strider", 3.0f, "red"}, {"Blue", 5.0f, "blue"},
+    };
+    Runtime& runtime = harness.GetRuntime();
+    for (int load = 0; load < 3; ++load) {
+        SCOPED_TRACE("load " + std::to_string(load));
+        if (load == 2) {
+            // A designer changes the piece's default colour; a live reload forgets the old copies.
+            std::string edited = kPiece;
+            edited.replace(edited.find("\"red\""), 5, "\"green\"");
+            assets.Write("pieces/runner.json", edited);
+            runtime.ForgetTemplates();
+        }
+        runtime.Reset(1);
+        ASSERT_TRUE(runtime.LoadScene(assets.Root() / "scenes/field.json"));
+        for (const Expected& instance : expected) {
+            SCOPED_TRACE(instance.name);
+            GameObject* object = runtime.GetScene().Find(instance.name);
+            ASSERT_NE(object, nullptr);
+            const Runner& runner = *object->GetComponent<Runner>();
+            EXPECT_EQ(runner.speed, instance.speed);
+            const std::string colour =
+                load == 2 && std::string(instance.colour) == "red" ? "green" : instance.colour;
+            EXPECT_EQ(runner.materials, (std::vector<std::string>{colour, "skin"}));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace engine
