@@ -24,11 +24,15 @@ void FPSCounter::UpdateVisuals() {
     if (text == nullptr)
         return;
     text->color = fps < 25.0f ? RedColor : fps < 35.0f ? OrangeColor : GreenColor;
-    // Built in kept room and copied into the label's: a counter shown every frame allocates nothing.
-    line.assign("MS: ");
-    line += FixedText(static_cast<double>(deltaTime) * 1000.0, 1);
-    line += "\nFPS:  ";
-    line += FixedText(static_cast<double>(fps), 0);
+    // Built in kept room and copied into the label's: a counter shown every frame allocates nothing. A
+    // steady frame time settles the average, and the same numbers are not formatted again.
+    if (deltaTime != shownDeltaTime) {
+        shownDeltaTime = deltaTime;
+        line.assign("MS: ");
+        line += FixedText(static_cast<double>(deltaTime) * 1000.0, 1);
+        line += "\nFPS:  ";
+        line += FixedText(static_cast<double>(fps), 0);
+    }
     if (text->text != line)
         text->text = line;
 }

@@ -44,6 +44,8 @@ public:
 
 private:
     std::string line;
+    // The average that `line` was made from; none at first.
+    float shownDeltaTime = -1.0f;
     void UpdateVisuals();
 };
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -55,10 +56,20 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& component : components) {
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed != nullptr && typed->Object::IsAlive())
+            if (auto* typed = As<T>(component.get()); typed != nullptr && typed->Object::IsAlive())
                 return typed;
         }
         return nullptr;
+    }
+    // `component` as a T, or null. A type nothing derives from is told by its name first: the UI's layout
+    // asks up every chain each frame, and a failed dynamic_cast walks the whole class tree.
+    template <class T>
+    static T* As(Component* component) {
+        if constexpr (std::is_final_v<T>) {
+            if (component == nullptr || component->TypeName() != T::StaticTypeName)
+                return nullptr;
+        }
+        return dynamic_cast<T*>(component);
     }
     template <class T>
     std::vector<T*> GetComponents() const {

@@ -79,11 +79,12 @@ void RoutineScheduler::AfterStep(const std::shared_ptr<RoutineRecord>& record) {
 void RoutineScheduler::ResumeWaitersOf(const RoutineRecord& finished) {
     const size_t count = records.size();
     for (size_t i = 0; i < count && i < records.size(); ++i) {
-        std::shared_ptr<RoutineRecord> waiter = records[i];
-        if (waiter->runningDepth > 0 || !waiter->wait || waiter->wait->GetKind() != Wait::Kind::Routine)
+        const RoutineRecord& waiter = *records[i];
+        if (waiter.runningDepth > 0 || !waiter.wait || waiter.wait->GetKind() != Wait::Kind::Routine)
             continue;
-        if (waiter->wait->GetRoutine().Record().get() == &finished)
-            Resume(waiter);
+        // Held only to be resumed: the step may start routines and move the list.
+        if (waiter.wait->GetRoutine().Record().get() == &finished)
+            Resume(std::shared_ptr<RoutineRecord>(records[i]));
     }
 }
 
@@ -91,11 +92,11 @@ void RoutineScheduler::ResumePhysicsStepWaiters() {
     const int64_t step = Time::PhysicsStepCount();
     const size_t count = records.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineRecord> record = records[i];
-        if (record->runningDepth > 0 || !record->wait)
+        const RoutineRecord& record = *records[i];
+        if (record.runningDepth > 0 || !record.wait)
             continue;
-        if (record->wait->GetKind() == Wait::Kind::NextPhysicsStep && record->waitTick < step)
-            Resume(record);
+        if (record.wait->GetKind() == Wait::Kind::NextPhysicsStep && record.waitTick < step)
+            Resume(std::shared_ptr<RoutineRecord>(records[i]));
     }
 }
 
@@ -104,9 +105,12 @@ void RoutineScheduler::ResumeFrameWaiters() {
     const double now = Time::GameTime();
     const size_t count = records.size();
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineRecord> record = records[i];
-        if (record->runningDepth > 0 || !record->wait || record->waitTick >= frame)
+        const RoutineRecord& peek = *records[i];
+        if (peek.runningDepth > 0 || !peek.wait || peek.waitTick >= frame ||
+            peek.wait->GetKind() == Wait::Kind::NextPhysicsStep)
             continue;
+        // Held from here: a condition is the routine's own code and may start routines.
+        std::shared_ptr<RoutineRecord> record = records[i];
         bool isDue = false;
         switch (record->wait->GetKind()) {
             case Wait::Kind::NextFrame:

@@ -34,7 +34,7 @@ public:
     Signal() = default;
     // Listeners still waiting in a running Invoke belong to the owner that is going: they are skipped.
     ~Signal() {
-        for (auto& entry : entries)
+        for (const auto& entry : *entries)
             entry->isRemoved = true;
     }
     // Listeners hold their owners' `this`; a copy would call them for the wrong object.
@@ -45,28 +45,33 @@ public:
         auto entry = std::make_shared<Entry>();
         entry->token = ListenerToken{detail::NextListenerId()};
         entry->call = std::move(listener);
-        entries.push_back(entry);
-        return entry->token;
+        auto changed = std::make_shared<EntryList>(*entries);
+        changed->push_back(std::move(entry));
+        const ListenerToken token = changed->back()->token;
+        entries = std::move(changed);
+        return token;
     }
     // False when the token is not (or no longer) one of this notification's listeners.
     bool Remove(ListenerToken token) {
-        for (auto it = entries.begin(); it != entries.end(); ++it) {
+        for (auto it = entries->begin(); it != entries->end(); ++it) {
             if ((*it)->token == token) {
                 (*it)->isRemoved = true;
-                entries.erase(it);
+                auto changed = std::make_shared<EntryList>(*entries);
+                changed->erase(changed->begin() + (it - entries->begin()));
+                entries = std::move(changed);
                 return true;
             }
         }
         return false;
     }
     void RemoveAll() {
-        for (auto& entry : entries)
+        for (const auto& entry : *entries)
             entry->isRemoved = true;
-        entries.clear();
+        entries = EmptyList();
     }
-    size_t ListenerCount() const { return entries.size(); }
+    size_t ListenerCount() const { return entries->size(); }
     bool Has(ListenerToken token) const {
-        for (const auto& entry : entries) {
+        for (const auto& entry : *entries) {
             if (entry->token == token)
                 return true;
         }
@@ -74,10 +79,11 @@ public:
     }
 
     void Invoke(Args... args) const {
-        // A snapshot: listeners may add, remove or destroy while this runs; nothing here touches `this`
-        // after the loop has started.
-        const std::vector<std::shared_ptr<Entry>> snapshot = entries;
-        for (const auto& entry : snapshot) {
+        // The list is never changed in place: adding or removing makes a new one. Holding this one keeps
+        // it whole however the listeners add, remove or destroy while it runs, and costs no copy of it;
+        // nothing here touches `this` after the loop has started.
+        const std::shared_ptr<const EntryList> running = entries;
+        for (const auto& entry : *running) {
             if (!entry->isRemoved && entry->call)
                 entry->call(args...);
         }
@@ -89,7 +95,13 @@ private:
         Listener call;
         bool isRemoved = false;
     };
-    std::vector<std::shared_ptr<Entry>> entries;
+    using EntryList = std::vector<std::shared_ptr<Entry>>;
+    // Shared by every signal with no listeners, so that one costs no allocation of its own.
+    static std::shared_ptr<const EntryList> EmptyList() {
+        static const std::shared_ptr<const EntryList> empty = std::make_shared<const EntryList>();
+        return empty;
+    }
+    std::shared_ptr<const EntryList> entries = EmptyList();
 };
 
 // The program's parameterless notification: the joystick's OnPointerDownEvent and OnPointerUpEvent.

@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class Canvas : public Component {
+class Canvas final : public Component {
     ENGINE_COMPONENT("Canvas")
 public:
     // Canvases with a higher order draw above the others and take the pointer first.

@@ -17,7 +17,7 @@ namespace engine {
 
 class Canvas;
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
     ENGINE_COMPONENT("RectTransform")
 public:
     // Corners of the anchor box as fractions of the parent's rectangle (0,0 bottom-left, 1,1 top-right).

@@ -1,5 +1,6 @@
 #include "game/racers/base_character.h"
 
+#include <cstring>
 #include <utility>
 
 #include "core_extensions/extensions/animator_extensions.h"
@@ -119,13 +120,23 @@ void BaseCharacter::MoveStep(const glm::vec3& direction, bool mayStartRunning) {
 void BaseCharacter::MoveToDirection(const glm::vec3& direction) {
     const float speed = isPushing && targetPushable ? pushingMovementSpeed : regularMovementSpeed;
     body->MovePosition(body->Position() + direction * speed);
-    body->MoveRotation(engine::LookRotation(direction, engine::kUp));
+    body->MoveRotation(FacingOf(direction));
     if (Pushable* pushable = targetPushable.Get()) {
         // Crates only ever slide along the track, away from the racer, whichever way the racer turns.
         const float dz = pushable->GetTransform().Position().z - GetTransform().Position().z;
         const glm::vec3 pushDirection = detail::SafeNormalize({0.0f, 0.0f, dz});
         pushable->Move(pushDirection, speed * glm::length(direction));
     }
+}
+
+glm::quat BaseCharacter::FacingOf(const glm::vec3& direction) {
+    // Compared bit for bit: a zero's sign or a NaN must not pass for the direction before.
+    if (!hasFacing || std::memcmp(&direction, &facingDirection, sizeof direction) != 0) {
+        facingDirection = direction;
+        facingRotation = engine::LookRotation(direction, engine::kUp);
+        hasFacing = true;
+    }
+    return facingRotation;
 }
 
 // --- Contacts, pushing and punches. ---

@@ -222,6 +222,11 @@ private:
     engine::Routine PunchRoutine();
     void OnHitPushable(Pushable* pushable);
     void DetachTargetPushable();
+    // The facing of the last move's direction: a racer keeps its heading for many steps.
+    glm::quat FacingOf(const glm::vec3& direction);
+    glm::vec3 facingDirection{0.0f};
+    glm::quat facingRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool hasFacing = false;
 };
 
 }  // namespace game

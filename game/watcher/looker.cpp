@@ -178,8 +178,10 @@ engine::Routine Looker::CheckAnimationRoutine() {
 }
 
 engine::Routine Looker::CharacterCheckRoutine() {
+    // The runtime's systems are set up before its first frame and stay for its whole life: found once a look.
+    engine::PhysicsWorld* world = GetRuntime().GetSystem<engine::PhysicsWorld>();
+    engine::DebugDraw* gizmos = engine::DebugDraw::Current();
     while (true) {
-        engine::PhysicsWorld* world = GetRuntime().GetSystem<engine::PhysicsWorld>();
         // rayCount and rayAngle are read again for every ray: a designer may tune them mid-look. The eyes
         // and the body do not move within a step's fan, so their pose is read once.
         engine::Transform* eyes = rayPoint.Get();
@@ -191,7 +193,8 @@ engine::Routine Looker::CharacterCheckRoutine() {
             engine::RaycastHit hit;
             if (world->Raycast(origin, direction, maxRayDistance, rayMask, hit))
                 ExecuteHitResult(hit);
-            engine::DebugDraw::Ray(origin, direction, engine::kDebugYellow);
+            if (gizmos != nullptr)
+                gizmos->AddLine(origin, origin + direction, engine::kDebugYellow);
         }
         co_await engine::Wait::NextPhysicsStep();
     }

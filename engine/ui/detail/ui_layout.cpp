@@ -20,7 +20,7 @@ namespace {
 Canvas* EnabledCanvasOn(const GameObject& object) {
     // Asked for every object up the chain on every pointer event: no list of the object's canvases.
     for (const auto& component : object.Components()) {
-        auto* canvas = dynamic_cast<Canvas*>(component.get());
+        auto* canvas = GameObject::As<Canvas>(component.get());
         if (canvas != nullptr && canvas->Object::IsAlive() && canvas->Enabled())
             return canvas;
     }

@@ -73,6 +73,30 @@ INSTANTIATE_TEST_SUITE_P(Frames, FpsCounterSettling,
                                            Settling{1.0 / 60.0, 0.0f, "MS: 16.7\nFPS:  60", kGreen},
                                            Settling{1.0 / 60.0, 0.25f, "MS: 16.7\nFPS:  60", kGreen}));
 
+// A settled counter keeps its text until the frame time moves; then the new numbers show, and a label
+// written over by something else is given the counter's text back.
+TEST(FpsCounter, ASettledCounterShowsTheNextFrameTimeItSettlesOn) {
+    engine::Harness harness;
+    engine::RegisterUiComponents(harness.Components());
+    RegisterDebugComponents(harness.Components());
+    ASSERT_TRUE(harness.LoadSceneText(kScene));
+    engine::Text* text = harness.Find<engine::Text>("Canvas/Fps");
+    const struct {
+        double frameTime;
+        const char* text;
+    } steps[] = {{1.0 / 60.0, "MS: 16.7\nFPS:  60"},
+                 {1.0 / 30.0, "MS: 33.3\nFPS:  30"},
+                 {1.0 / 60.0, "MS: 16.7\nFPS:  60"}};
+    for (const auto& step : steps) {
+        harness.GetRuntime().SetHeadlessDelta(step.frameTime);
+        harness.Advance(300);
+        EXPECT_EQ(text->text, step.text);
+        text->text = "scribbled";
+        harness.Advance();
+        EXPECT_EQ(text->text, step.text);
+    }
+}
+
 TEST(FpsCounter, UpdateLevelTextWritesTheOptionalLabel) {
     engine::Harness harness;
     engine::RegisterUiComponents(harness.Components());

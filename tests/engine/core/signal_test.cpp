@@ -69,6 +69,41 @@ TEST(SimpleEventTest, ChangesWhileInvokingTakeEffectSafely) {
     EXPECT_EQ(calls, (std::vector<std::string>{"remover", "added during invoke"}));
 }
 
+// Changes made from inside a nested Invoke, and a listener that clears the whole list: each running
+// Invoke finishes the listeners it started with, minus the ones removed meanwhile.
+TEST(SimpleEventTest, NestedInvokesAndClearingSeeTheirOwnListeners) {
+    SimpleEvent event;
+    std::vector<std::string> calls;
+    int depth = 0;
+    ListenerToken second;
+    event.Add([&] {
+        calls.push_back("first@" + std::to_string(depth));
+        if (depth++ == 0) {
+            event.Add([&] { calls.push_back("added@" + std::to_string(depth)); });
+            event.Invoke();
+        }
+        --depth;
+    });
+    second = event.Add([&] {
+        calls.push_back("second@" + std::to_string(depth));
+        if (depth == 1)
+            event.Remove(second);
+    });
+    event.Add([&] {
+        calls.push_back("clearer@" + std::to_string(depth));
+        if (depth == 0)
+            event.RemoveAll();
+    });
+
+    event.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first@0", "first@1", "second@1", "clearer@1", "added@1",
+                                               "clearer@0"}));
+    EXPECT_EQ(event.ListenerCount(), 0u);
+    calls.clear();
+    event.Invoke();
+    EXPECT_TRUE(calls.empty());
+}
+
 TEST(SimpleEventTest, ListenerMayDestroyTheEventsOwner) {
     auto owner = std::make_unique<SimpleEvent>();
     int after = 0;

@@ -69,6 +69,18 @@ TEST_F(RacerMovementTest, TheRacerTurnsToFaceItsRequest) {
     EXPECT_NEAR(glm::dot(runner->GetTransform().Forward(), glm::vec3(-1, 0, 0)), 1.0f, 1e-4f);
 }
 
+TEST_F(RacerMovementTest, EachNewHeadingTurnsTheRacerAgain) {
+    Make();
+    // Back to a heading held before, and a heading that differs only in the sign of a zero.
+    const glm::vec3 headings[] = {{0, 0, 1}, {1, 0, 0}, {0, 0, 1}, {0.6f, 0, -0.8f}, {-0.0f, 0, -1}, {0, 0, -1}};
+    for (const glm::vec3& heading : headings) {
+        runner->request = heading;
+        Steps(3);
+        EXPECT_NEAR(glm::dot(runner->GetTransform().Forward(), glm::normalize(heading)), 1.0f, 1e-4f)
+            << heading.x << ", " << heading.z;
+    }
+}
+
 TEST_F(RacerMovementTest, RunningFadesWithTheRacersLengthAndStoppingAlwaysWithATenth) {
     Make({{"animationCrossFadeDuration", 0.5}});
     EXPECT_EQ(Playing(*runner), "Idle");
