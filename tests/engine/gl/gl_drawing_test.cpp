@@ -4,6 +4,7 @@
 // per batch, blended translucent surfaces, particles and debug lines while gizmos are on.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -84,7 +85,7 @@ TEST(GlTextures, ShippedImagesLoadAndBadOnesFallBackToWhiteWithOneLine) {
     auto window = testing::OpenTestWindow(GlApi::Core33, problem);
     if (!window)
         GTEST_SKIP() << "no OpenGL 3.3 context: " << problem;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "stonesprint-gl-textures";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("stonesprint-gl-textures-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::filesystem::copy_file(std::filesystem::path(STONESPRINT_ASSETS_DIR) / "resources/stone.png",

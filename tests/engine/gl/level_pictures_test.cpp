@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <stb_image.h>
 #include <nlohmann/json.hpp>
 
@@ -144,7 +146,7 @@ protected:
 
     void SetUp() override {
         folder = fs::temp_directory_path() /
-                 ("stonesprint-pictures-" +
+                 ("stonesprint-pictures-" + std::to_string(getpid()) + "-" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);

@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "engine/platform/sdl/sdl_data_directory.h"
 #include "engine/platform/sdl/sdl_haptics.h"
@@ -33,7 +36,7 @@ private:
 };
 
 TEST(WindowedDataDirectory, TheFlagThenTheVariableThenSdlsFolderForTheGame) {
-    const std::filesystem::path home = std::filesystem::temp_directory_path() / "stonesprint-prefs-test";
+    const std::filesystem::path home = std::filesystem::temp_directory_path() / ("stonesprint-prefs-test-" + std::to_string(getpid()));
     std::filesystem::remove_all(home);
     // SDL's folder follows the XDG rules on Linux: kept inside the test's own folder.
     ScopedVariable xdg("XDG_DATA_HOME", home.string());
