@@ -117,6 +117,12 @@ struct PhysicsRecord {
     btVector3 boxLow{0, 0, 0};
     btVector3 boxHigh{0, 0, 0};
 
+    // --- Read when a body's triggers follow it. ---
+    // The Bullet body's basis when they last did, bit for bit, and its rotation: a racer seldom turns.
+    btMatrix3x3 followedBasis = btMatrix3x3::getIdentity();
+    glm::quat followedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool hasFollowedBasis = false;
+
     // --- Read when building. ---
     GameObject* object = nullptr;
     int32_t objectId = 0;

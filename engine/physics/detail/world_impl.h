@@ -88,7 +88,7 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerContact> contacts;  // sorted by key
     std::vector<TriggerContact> found;
     std::vector<TriggerContact> began;
-    std::vector<StackEntry> stack;
+    std::vector<StackEntry> stack;  // the casts' walk, sized to the deepest tree yet
 
     // --- Records and the step (world_records.cpp). ---
     explicit Impl(PhysicsWorld& world);
@@ -143,7 +143,7 @@ struct PhysicsWorld::Impl {
     // --- Queries (world_queries.cpp). ---
     static bool Enter(const btDbvtNode& node, const Cast& cast, float& enter);
     static void TestLeaf(const btDbvtNode& node, Cast& cast);
-    void Walk(const btDbvtNode* root, Cast& cast);
+    void Walk(const btDbvt& tree, Cast& cast);
     bool Query(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
                LayerMask layerMask, RaycastHit& result);
 };

@@ -35,15 +35,25 @@ ComposedPose Compose(const Transform& transform) {
     return Below(Compose(*parent), transform);
 }
 
+const ComposedPose& ComposeParent(const Transform& parent, ParentPoseMemo& memo) {
+    const uint64_t version = parent.WorldVersion();
+    if (memo.parent != &parent || memo.version != version) {
+        memo.above = Compose(parent);
+        memo.parent = &parent;
+        memo.version = version;
+    }
+    return memo.above;
+}
+
 Pose WriteWorldPose(Transform& transform, const glm::vec3& position, const glm::quat& rotation,
-                    uint64_t stamp) {
+                    uint64_t stamp, ParentPoseMemo& memo) {
     const Transform* parent = transform.Parent();
     if (parent == nullptr) {
         transform.SetLocalPosition(position, stamp);
         transform.SetLocalRotation(rotation, stamp + 1);
         return {transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
     }
-    const ComposedPose above = Compose(*parent);
+    const ComposedPose above = ComposeParent(*parent, memo);
     const glm::vec3& s = above.pose.scale;
     if (above.isSheared || std::abs(s.x) < 1e-12f || std::abs(s.y) < 1e-12f || std::abs(s.z) < 1e-12f) {
         transform.SetPositionAndRotation(position, rotation);
@@ -55,7 +65,8 @@ Pose WriteWorldPose(Transform& transform, const glm::vec3& position, const glm::
     return Below(above, transform).pose;
 }
 
-Pose WriteWorldPosition(Transform& transform, const glm::vec3& position, const Pose& pose, uint64_t stamp) {
+Pose WriteWorldPosition(Transform& transform, const glm::vec3& position, const Pose& pose, uint64_t stamp,
+                        ParentPoseMemo& memo) {
     const Transform* parent = transform.Parent();
     // Under a parent at rest at the origin, as the level's root sits, the local position is the world's.
     if (parent == nullptr || (parent->Parent() == nullptr && parent->LocalPosition() == glm::vec3(0.0f) &&
@@ -64,7 +75,7 @@ Pose WriteWorldPosition(Transform& transform, const glm::vec3& position, const P
         transform.SetLocalPosition(position, stamp);
         return {position, pose.rotation, pose.scale};
     }
-    return WriteWorldPose(transform, position, pose.rotation, stamp);
+    return WriteWorldPose(transform, position, pose.rotation, stamp, memo);
 }
 
 btTransform ProxyTransform(const Pose& pose, const glm::vec3& offset) {

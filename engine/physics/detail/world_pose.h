@@ -27,12 +27,25 @@ struct ComposedPose {
 // World pose by composing local poses up the chain: the same values Transform computes, as long as no
 // ancestor's matrix is sheared.
 ComposedPose Compose(const Transform& transform);
+
+// The last parent a write composed, kept for its siblings written after it (the racers share one parent):
+// while the parent's world version stays, so does its pose. Keep one only while no transform is
+// destroyed, so that an address stands for one transform.
+struct ParentPoseMemo {
+    const Transform* parent = nullptr;
+    uint64_t version = 0;
+    ComposedPose above;
+};
+// Compose(parent), from the memo when it still holds.
+const ComposedPose& ComposeParent(const Transform& parent, ParentPoseMemo& memo);
+
 // Sets a transform's world pose, stamped with `stamp` and the one after (Transform::NewStamps), and
 // returns its pose as Compose reads it back.
 Pose WriteWorldPose(Transform& transform, const glm::vec3& position, const glm::quat& rotation,
-                    uint64_t stamp);
+                    uint64_t stamp, ParentPoseMemo& memo);
 // The same for a new position only, the rotation kept: `pose` is the transform's pose as last read back.
-Pose WriteWorldPosition(Transform& transform, const glm::vec3& position, const Pose& pose, uint64_t stamp);
+Pose WriteWorldPosition(Transform& transform, const glm::vec3& position, const Pose& pose, uint64_t stamp,
+                        ParentPoseMemo& memo);
 // Where a Bullet object sits whose frame is `offset` from its scene object's (in the object's axes).
 btTransform ProxyTransform(const Pose& pose, const glm::vec3& offset);
 

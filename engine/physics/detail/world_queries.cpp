@@ -11,6 +11,7 @@
 namespace engine {
 
 using detail::Proxy;
+using detail::ProxyKind;
 using detail::ShapeHit;
 using detail::ShapePart;
 
@@ -67,34 +68,45 @@ void PhysicsWorld::Impl::TestLeaf(const btDbvtNode& node, Cast& cast) {
     }
 }
 
-// Skips every box that starts beyond the best hit so far.
-void PhysicsWorld::Impl::Walk(const btDbvtNode* root, Cast& cast) {
+// Skips every box that starts beyond the best hit so far. A trigger's leaf is passed over on its proxy's
+// group, without reaching for its object.
+void PhysicsWorld::Impl::Walk(const btDbvt& tree, Cast& cast) {
+    constexpr int32_t kTriggers =
+        static_cast<int32_t>(ProxyKind::StaticTrigger) | static_cast<int32_t>(ProxyKind::BodyTrigger);
+    const btDbvtNode* root = tree.m_root;
     float enter = 0.0f;
     if (root == nullptr || !Enter(*root, cast, enter))
         return;
-    stack.clear();
-    stack.push_back({root, enter});
-    while (!stack.empty()) {
-        const StackEntry entry = stack.back();
-        stack.pop_back();
+    // Each step down leaves at most one sibling waiting, so the stack never holds more than the tree's
+    // depth plus one, and a tree is never deeper than its leaves are many.
+    const size_t bound = static_cast<size_t>(tree.m_leaves) + 2;
+    if (stack.size() < bound)
+        stack.resize(bound);
+    StackEntry* const bottom = stack.data();
+    StackEntry* top = bottom;
+    *top++ = {root, enter};
+    while (top != bottom) {
+        const StackEntry entry = *--top;
         if (entry.enter > cast.best)
             continue;
-        if (entry.node->isleaf()) {
-            TestLeaf(*entry.node, cast);
+        const btDbvtNode& node = *entry.node;
+        if (node.isleaf()) {
+            if ((static_cast<const btBroadphaseProxy*>(node.data)->m_collisionFilterGroup & kTriggers) == 0)
+                TestLeaf(node, cast);
             continue;
         }
         float enter0 = 0.0f;
         float enter1 = 0.0f;
-        const bool hits0 = Enter(*entry.node->childs[0], cast, enter0);
-        const bool hits1 = Enter(*entry.node->childs[1], cast, enter1);
+        const bool hits0 = Enter(*node.childs[0], cast, enter0);
+        const bool hits1 = Enter(*node.childs[1], cast, enter1);
         if (hits0 && hits1) {
             const bool isFirstNearer = enter0 <= enter1;
-            stack.push_back({entry.node->childs[isFirstNearer ? 1 : 0], isFirstNearer ? enter1 : enter0});
-            stack.push_back({entry.node->childs[isFirstNearer ? 0 : 1], isFirstNearer ? enter0 : enter1});
+            *top++ = {node.childs[isFirstNearer ? 1 : 0], isFirstNearer ? enter1 : enter0};
+            *top++ = {node.childs[isFirstNearer ? 0 : 1], isFirstNearer ? enter0 : enter1};
         } else if (hits0) {
-            stack.push_back({entry.node->childs[0], enter0});
+            *top++ = {node.childs[0], enter0};
         } else if (hits1) {
-            stack.push_back({entry.node->childs[1], enter1});
+            *top++ = {node.childs[1], enter1};
         }
     }
 }
@@ -118,8 +130,8 @@ bool PhysicsWorld::Impl::Query(const glm::vec3& origin, float radius, const glm:
     cast.radius = radius;
     cast.mask = layerMask.Bits();
     cast.best = std::min(maxDistance, 1e7f);
-    Walk(broadphase.m_sets[0].m_root, cast);
-    Walk(broadphase.m_sets[1].m_root, cast);
+    Walk(broadphase.m_sets[0], cast);
+    Walk(broadphase.m_sets[1], cast);
     if (!cast.isFound)
         return false;
     result.collider = Handle<Collider>(cast.collider);

@@ -2,6 +2,7 @@
 // and colliders or bodies whose fields changed are rebuilt or reconfigured.
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/transform.h"
 #include "engine/physics/box_collider.h"
@@ -136,7 +137,14 @@ void PhysicsWorld::Impl::FollowBody(PhysicsRecord& record) {
     if (!record.hasBodyTriggers)
         return;
     const btTransform& body = record.bodyProxy->bullet->getWorldTransform();
-    const glm::quat rotation = ToGlm(body.getRotation());
+    // Compared bit for bit: a basis equal by value but for the sign of a zero may give another rotation.
+    if (!record.hasFollowedBasis ||
+        std::memcmp(&body.getBasis(), &record.followedBasis, sizeof(btMatrix3x3)) != 0) {
+        record.followedBasis = body.getBasis();
+        record.followedRotation = ToGlm(body.getRotation());
+        record.hasFollowedBasis = true;
+    }
+    const glm::quat& rotation = record.followedRotation;
     const Pose pose{ToGlm(body.getOrigin()) - rotation * record.bodyProxy->offset, rotation,
                     record.pose.scale};
     for (auto& proxy : record.proxies) {

@@ -43,6 +43,7 @@ void PhysicsWorld::Impl::WriteBack() {
     const size_t count = bodies.size();
     uint64_t stamp = Transform::NewStamps(2 * count + 1);
     bool hasWrittenParents = false;  // only a body with children can carry another
+    detail::ParentPoseMemo parentPose;
     for (size_t i = 0; i < count; ++i) {
         // Three rounds of asking ahead: the record; the Bullet body, the transform and the component it
         // points to (the last two to be written); the Bullet body's broadphase handle.
@@ -79,9 +80,10 @@ void PhysicsWorld::Impl::WriteBack() {
             body.liveRotation = ToGlm(placed.getRotation());
         }
         // What the transform holds now, so the next sync sees no move of its own.
+        Transform& transform = *record->transform;
         record->pose = isTurned
-                           ? detail::WriteWorldPose(*record->transform, position, body.liveRotation, stamp)
-                           : detail::WriteWorldPosition(*record->transform, position, record->pose, stamp);
+                           ? detail::WriteWorldPose(transform, position, body.liveRotation, stamp, parentPose)
+                           : detail::WriteWorldPosition(transform, position, record->pose, stamp, parentPose);
         stamp += 2;
         record->syncedVersion = record->transform->WorldVersion();
         record->didWriteBack = true;
@@ -98,7 +100,7 @@ void PhysicsWorld::Impl::WriteBack() {
                 continue;
             const RigidBody& body = *record->body;
             record->pose = detail::WriteWorldPose(*record->transform, body.livePosition, body.liveRotation,
-                                                  Transform::NewStamps(2));
+                                                  Transform::NewStamps(2), parentPose);
             record->syncedVersion = record->transform->WorldVersion();
             isCarried = true;
         }

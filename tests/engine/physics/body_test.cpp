@@ -363,6 +363,41 @@ TEST_F(BodyTest, ChildObjectsWritePosesThroughTheirParents) {
         << "no drift from round trips";
 }
 
+// Two bodies under a moving body, one written before their parent and one after it in the same step: each
+// lands where its own move sent it, whatever its parent did in that write-back.
+TEST_F(BodyTest, BodiesUnderAMovingBodyLandWhereTheyWereSentOnEitherSideOfItsWrite) {
+    GameObject& platform = Object("Platform", {5.0f, 0.0f, 0.0f});
+    platform.GetTransform().SetRotation(QuaternionFromEuler({0.0f, 90.0f, 0.0f}));
+    platform.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    GameObject& before = harness.GetScene().CreateObject("Before", &platform.GetTransform());
+    before.GetTransform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+    GameObject& after = harness.GetScene().CreateObject("After", &platform.GetTransform());
+    after.GetTransform().SetLocalPosition({0.0f, 0.0f, -1.0f});
+    // Bodies are written in the order they came: the first child, the platform, the second child.
+    struct Mover {
+        GameObject* object;
+        glm::vec3 stepOffset;
+    };
+    const Mover movers[] = {{&before, {0.05f, 0.0f, 0.0f}},
+                            {&platform, {0.0f, 0.0f, 0.1f}},
+                            {&after, {0.0f, 0.03f, -0.05f}}};
+    std::vector<glm::vec3> starts;
+    for (const Mover& mover : movers) {
+        Sphere(*mover.object, 0.3f);
+        mover.object->AddComponent<RigidBody>()->isKinematic = true;
+        mover.object->AddComponent<StepMover>()->stepOffset = mover.stepOffset;
+        starts.push_back(mover.object->GetTransform().Position());
+    }
+    for (int32_t step = 1; step <= 5; ++step) {
+        Steps(1);
+        for (size_t i = 0; i < std::size(movers); ++i) {
+            const glm::vec3 expected = starts[i] + static_cast<float>(step) * movers[i].stepOffset;
+            EXPECT_NEAR(glm::distance(movers[i].object->GetTransform().Position(), expected), 0.0f, 1e-4f)
+                << movers[i].object->Name() << " after step " << step;
+        }
+    }
+}
+
 TEST_F(BodyTest, WithoutAWorldMovesSetTheTransformAndOneErrorLineSaysWhy) {
     Harness bare;
     LogCapture log;

@@ -139,6 +139,25 @@ TEST_F(TriggerTest, BodyTriggerMeetsStaticSolidsAndOtherTriggers) {
     EXPECT_LT(runner->Position().x, 2.0f + 1e-3f) << "the solid sphere stopped at the crate";
 }
 
+// A trigger held out ahead of its body swings round with it: turned a quarter, it meets the crate that was
+// off to its side, and turned back it leaves it.
+TEST_F(TriggerTest, ABodysTriggerTurnsWithItsBody) {
+    GameObject& ball = runner->GetGameObject();
+    Sphere(ball, 0.5f, true).center = {0.0f, 0.0f, 2.0f};
+    GameObject& crate = Object("Crate", {2.0f, 0.0f, 0.0f});
+    Box(crate, {1.0f, 1.0f, 1.0f});
+    auto* crateLog = crate.AddComponent<ContactRecorder>();
+    Steps(3);
+    EXPECT_TRUE(crateLog->contacts.empty()) << "the trigger starts ahead, clear of the crate";
+    runner->MoveRotation(QuaternionFromEuler({0.0f, 90.0f, 0.0f}));
+    Steps(2);
+    EXPECT_EQ(crateLog->contacts, (std::vector<std::string>{"Runner/SphereCollider"}));
+    EXPECT_EQ(world->TriggerContactCount(), 1);
+    runner->MoveRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    Steps(2);
+    EXPECT_EQ(world->TriggerContactCount(), 0) << "turned back, the trigger has left the crate";
+}
+
 // A body's trigger told to skip a layer's static solids (a racer's, the ground): only those pairs go;
 // static solids on other layers, triggers and bodies on the skipped layer still meet it.
 struct SkipCase {
