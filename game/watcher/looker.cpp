@@ -178,7 +178,8 @@ engine::Routine Looker::CheckAnimationRoutine() {
 }
 
 engine::Routine Looker::CharacterCheckRoutine() {
-    // The runtime's systems are set up before its first frame and stay for its whole life: found once a look.
+    // The runtime's systems stay while its routines run (a reset stops every routine before they go): found
+    // once a look.
     engine::PhysicsWorld* world = GetRuntime().GetSystem<engine::PhysicsWorld>();
     engine::DebugDraw* gizmos = engine::DebugDraw::Current();
     while (true) {
